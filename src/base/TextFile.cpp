@@ -1,0 +1,51 @@
+#include "base/TextFile.h"
+
+#include <fstream>
+
+#include "base/Text.h"
+
+namespace tessaro {
+
+std::vector<std::u16string> SplitLines(std::u16string_view text) {
+  std::vector<std::u16string> lines;
+  size_t begin = 0;
+  while (begin < text.size()) {
+    size_t end = text.find(u'\n', begin);
+    const size_t next = end == std::u16string_view::npos ? text.size() : end + 1;
+    if (end == std::u16string_view::npos) end = text.size();
+    size_t line_end = end;
+    if (end < text.size() && line_end > begin && text[line_end - 1] == u'\r') --line_end;
+    lines.emplace_back(text.substr(begin, line_end - begin));
+    begin = next;
+  }
+  return lines;
+}
+
+bool ReadFileBytes(const std::filesystem::path& path, std::string* bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  in.seekg(0, std::ios::beg);
+  bytes->resize(static_cast<size_t>(size));
+  in.read(bytes->data(), size);
+  return in.gcount() == size;
+}
+
+bool ReadTextLines(const std::filesystem::path& path, std::vector<std::u16string>* lines) {
+  std::string bytes;
+  if (!ReadFileBytes(path, &bytes)) return false;
+  *lines = SplitLines(Gb18030ToUtf16(bytes));
+  return true;
+}
+
+bool WriteFileBytes(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.flush();
+  return static_cast<bool>(out);
+}
+
+}  // namespace tessaro

@@ -1,0 +1,77 @@
+#include "base/TextFormat.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "base/Text.h"
+
+namespace tessaro {
+namespace {
+
+bool IsFlag(char16_t c) { return c == '-' || c == '+' || c == ' ' || c == '0' || c == '#'; }
+bool IsDigit(char16_t c) { return c >= '0' && c <= '9'; }
+
+// Formats one integer with the flags, width and precision of its conversion (ASCII only).
+std::u16string FormatInteger(std::u16string_view spec, char16_t conversion, std::int64_t value) {
+  std::string c_format = "%";
+  for (char16_t c : spec) c_format.push_back(static_cast<char>(c));
+  c_format += conversion == 'u' ? "llu" : "lld";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, c_format.c_str(), value);
+  return Utf8ToUtf16(buffer);
+}
+
+}  // namespace
+
+std::u16string FormatText(std::u16string_view format, std::initializer_list<FormatArg> args) {
+  const std::vector<FormatArg> arguments(args);
+  size_t next_arg = 0;
+  std::u16string out;
+  size_t i = 0;
+  while (i < format.size()) {
+    if (format[i] != '%') {
+      out.push_back(format[i++]);
+      continue;
+    }
+    if (i + 1 < format.size() && format[i + 1] == '%') {
+      out.push_back('%');
+      i += 2;
+      continue;
+    }
+    // %[flags][width][.precision][length]conversion
+    size_t j = i + 1;
+    const size_t spec_begin = j;
+    while (j < format.size() && IsFlag(format[j])) ++j;
+    while (j < format.size() && IsDigit(format[j])) ++j;
+    if (j < format.size() && format[j] == '.') {
+      ++j;
+      while (j < format.size() && IsDigit(format[j])) ++j;
+    }
+    const size_t spec_end = j;
+    while (j < format.size() && (format[j] == 'l' || format[j] == 'h')) ++j;
+    if (j >= format.size()) {
+      out.append(format.substr(i));
+      break;
+    }
+    const char16_t conversion = format[j];
+    const FormatArg* arg = next_arg < arguments.size() ? &arguments[next_arg] : nullptr;
+    if (conversion == 'd' || conversion == 'i' || conversion == 'u') {
+      ++next_arg;
+      if (arg && std::holds_alternative<std::int64_t>(*arg)) {
+        out += FormatInteger(format.substr(spec_begin, spec_end - spec_begin), conversion,
+                             std::get<std::int64_t>(*arg));
+      }
+    } else if (conversion == 's') {
+      ++next_arg;
+      if (arg && std::holds_alternative<std::u16string>(*arg)) {
+        out += std::get<std::u16string>(*arg);
+      }
+    } else {
+      out.append(format.substr(i, j + 1 - i));
+    }
+    i = j + 1;
+  }
+  return out;
+}
+
+}  // namespace tessaro

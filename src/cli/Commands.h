@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The subcommands of tessaro-cli. Each takes the words after its name and returns the exit
+// status: 0 success, 1 failure, 2 bad usage; a command may define more.
+namespace tessaro::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+struct Command {
+  const char* name;
+  const char* usage;  // one line: arguments and what the command does
+  int (*run)(const std::vector<std::string>& args);
+};
+
+// Every command, in the order the help lists them.
+const std::vector<Command>& AllCommands();
+
+// Writes "tessaro-cli: <message>" to standard error and returns kExitUsage.
+int UsageError(const std::string& message);
+
+}  // namespace tessaro::cli
