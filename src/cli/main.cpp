@@ -14,6 +14,10 @@ using tessaro::cli::kExitFailure;
 using tessaro::cli::kExitOk;
 using tessaro::cli::UsageError;
 
+// The resource store reads the pinyin table and the WHOIS rules through loaders that their
+// modules provide; they must be known before the store's first use.
+void RegisterResourceLoaders() {}
+
 void PrintHelp() {
   std::cout << "usage: tessaro-cli [--home DIR] COMMAND [ARGS...]\n"
                "       tessaro-cli [--home DIR] --version\n\n"
@@ -48,6 +52,7 @@ int main(int argc, char** argv) {
               << tessaro::ProgramDir::Path().string() << "\n";
     return kExitFailure;
   }
+  RegisterResourceLoaders();
   if (args[0] == "--version") return PrintVersion();
   for (const auto& command : AllCommands()) {
     if (args[0] == command.name) return command.run({args.begin() + 1, args.end()});
