@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+namespace tessaro {
+
+// The search criteria of both domain stores. Texts are compared as text (dates included); the
+// "all" and "no group" entries are the string-table texts the pages put in their combo boxes.
+struct DomainFilter {
+  std::u16string registration_from;
+  std::u16string registration_to;
+  std::u16string expiration_from;
+  std::u16string expiration_to;
+  std::u16string suffix;         // dot included; StrRes 221 or empty: every suffix
+  std::u16string status;         // owned domains only; StrRes 300: every status
+  std::u16string group;          // owned domains only; StrRes 400 every, 401 no group
+  std::u16string template_name;  // owned domains only; StrRes 403: every template
+  std::u16string keyword;        // searched in the prefix; % and _ act as wildcards
+  int keyword_position = 0;      // 1 at the start, 2 at the end, anything else anywhere
+  int prefix_min = 0;
+  int prefix_max = 0;  // 0: no maximum
+  int sort_column = 0;
+  bool ascending = true;
+
+  // Empties the texts and zeroes the keyword position and prefix lengths; the sort stays.
+  void ResetCriteria();
+
+  // The WHERE text both stores share: prefix lengths, the date ranges (only when both ends are
+  // given), keyword and suffix. Always begins with " WHERE length(prefix) >= min ".
+  std::u16string WhereClause() const;
+};
+
+}  // namespace tessaro

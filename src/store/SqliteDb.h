@@ -1,0 +1,42 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include "store/RowMap.h"
+
+// The one process-wide connection to the database file "sqlite.dll" in the current (program)
+// directory, and the three ways of running SQL text through it. The connection runs in SQLite's
+// serialized mode, so the UI thread and the workers share it; it takes no lock of its own, and a
+// transaction begun by one thread is not shielded from another thread's statements.
+// Every failure is logged at error level; nothing is shown to the user.
+namespace tessaro::SqliteDb {
+
+// The connection, opened on first use. A missing or empty database file is given the delivered
+// tables and rows first. Throws std::runtime_error (empty message) when the file cannot be
+// opened; the next call tries again.
+sqlite3* Handle();
+
+// Runs SQL without rows. Returns SQLite's result code (0 = success); a failure logs
+// "SQL: <sql> Sqlite3: <message>".
+int Exec(sqlite3* db, const std::u16string& sql);
+
+// Runs SQL and hands each row to callback with user. Returns SQLite's result code; a callback
+// returning non-zero abandons the statement, which then fails with SQLITE_ABORT (4).
+int Query(void* user, const std::u16string& sql, sqlite3* db, RowCallback callback);
+
+// The first column of the first row as text; empty when there is no row, the value is NULL or
+// the statement fails.
+std::u16string Scalar(const std::u16string& sql, sqlite3* db);
+
+// Reporting for callers that drive prepared statements themselves (blob columns).
+int ReportPrepareError(const std::string& sql_utf8, int code);
+void ReportBindBlobError();
+// Logs "Step() error!" unless code is SQLITE_ROW. Returns code unchanged.
+int CheckStep(int code);
+void ReportFinalizeError();
+// The column's text as UTF-8; NULL gives the empty text.
+std::string ColumnText(sqlite3_stmt* statement, int column);
+
+}  // namespace tessaro::SqliteDb
