@@ -1,0 +1,69 @@
+#include "export/XlsxSheet.h"
+
+#include <xlsxwriter.h>
+
+#include "base/Log.h"
+#include "base/StrRes.h"
+#include "base/Text.h"
+
+namespace tessaro {
+namespace {
+
+// Logged when the writer cannot even start a workbook ("cannot create the workbook").
+constexpr int kCannotCreateWorkbook = 510;
+
+}  // namespace
+
+XlsxSheet::XlsxSheet(const std::filesystem::path& path, const std::string& sheet_name,
+                     const std::vector<std::u16string_view>& titles)
+    : path_(path.string()) {
+  lxw_workbook_options options = {};
+  options.constant_memory = LXW_TRUE;
+  workbook_ = workbook_new_opt(path_.c_str(), &options);
+  if (workbook_ != nullptr) worksheet_ = workbook_add_worksheet(workbook_, sheet_name.c_str());
+  if (worksheet_ == nullptr) {
+    Log::Error(StrRes::Instance().Get(kCannotCreateWorkbook));
+    if (workbook_ != nullptr) lxw_workbook_free(workbook_);  // nothing worth writing
+    workbook_ = nullptr;
+    ok_ = false;
+    return;
+  }
+  for (size_t column = 0; column < titles.size(); ++column) {
+    WriteText(static_cast<int>(column), titles[column]);
+  }
+}
+
+XlsxSheet::~XlsxSheet() {
+  if (workbook_ != nullptr) Close();
+}
+
+void XlsxSheet::NextRow() { ++row_; }
+
+void XlsxSheet::WriteText(int column, std::u16string_view text) {
+  if (!ok_ || text.empty()) return;
+  const std::string utf8 = Utf16ToUtf8(text);
+  Fail(worksheet_write_string(worksheet_, row_, static_cast<lxw_col_t>(column), utf8.c_str(),
+                              nullptr));
+}
+
+void XlsxSheet::WriteNumber(int column, double value) {
+  if (!ok_) return;
+  Fail(worksheet_write_number(worksheet_, row_, static_cast<lxw_col_t>(column), value, nullptr));
+}
+
+bool XlsxSheet::Close() {
+  if (workbook_ == nullptr) return false;
+  const lxw_error error = workbook_close(workbook_);
+  workbook_ = nullptr;
+  worksheet_ = nullptr;
+  Fail(error);
+  return ok_;
+}
+
+void XlsxSheet::Fail(int error) {
+  if (error == LXW_NO_ERROR || !ok_) return;
+  ok_ = false;
+  Log::Error(std::string(lxw_strerror(static_cast<lxw_error>(error))) + " - " + path_);
+}
+
+}  // namespace tessaro

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct lxw_workbook;
+struct lxw_worksheet;
+
+namespace tessaro {
+
+// A workbook of one worksheet, written with libxlsxwriter: a row of column titles, then data rows
+// in order. Rows are streamed to a temporary file as they are finished (constant-memory mode), so
+// memory stays flat however many rows are written; the workbook file itself is created, or
+// replaced, by Close.
+// The first error of the writer is logged and makes every later call do nothing; Close then
+// reports false. Rows written before an error are not promised to reach the file.
+// Not thread-safe; use one object from one thread.
+class XlsxSheet {
+ public:
+  XlsxSheet(const std::filesystem::path& path, const std::string& sheet_name,
+            const std::vector<std::u16string_view>& titles);
+  // Closes the workbook if Close was not called.
+  ~XlsxSheet();
+  XlsxSheet(const XlsxSheet&) = delete;
+  XlsxSheet& operator=(const XlsxSheet&) = delete;
+
+  // Starts the next data row; cells of a row may then be written in any column order.
+  void NextRow();
+  // An empty text leaves the cell empty.
+  void WriteText(int column, std::u16string_view text);
+  void WriteNumber(int column, double value);
+
+  // False once the writer has failed.
+  bool ok() const { return ok_; }
+
+  // Writes the workbook file and releases the writer. True when every step succeeded.
+  bool Close();
+
+ private:
+  void Fail(int error);
+
+  std::string path_;
+  lxw_workbook* workbook_ = nullptr;
+  lxw_worksheet* worksheet_ = nullptr;
+  uint32_t row_ = 0;
+  bool ok_ = true;
+};
+
+}  // namespace tessaro

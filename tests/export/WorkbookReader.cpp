@@ -1,0 +1,58 @@
+#include "export/WorkbookReader.h"
+
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <memory>
+#include <sstream>
+
+namespace tessaro::test {
+namespace {
+
+// Debian's interpreter, which has python3-openpyxl; another python3 on PATH may not.
+constexpr char kPython[] = "/usr/bin/python3";
+
+std::string ShellQuote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+}  // namespace
+
+std::vector<SheetContent> ReadWorkbook(const std::filesystem::path& path) {
+  const std::string command = std::string(kPython) + " " + ShellQuote(TESSARO_READ_XLSX_SCRIPT) +
+                              " " + ShellQuote(path.string());
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::string output;
+  char buffer[65536];
+  size_t count;
+  while (pipe && (count = fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
+    output.append(buffer, count);
+  const int status = pipe ? pclose(pipe.release()) : -1;
+  Json::Value json;
+  std::istringstream in(output);
+  std::string errors;
+  if (status != 0 || !Json::parseFromStream(Json::CharReaderBuilder(), in, &json, &errors)) {
+    ADD_FAILURE() << "the reader could not read " << path << ": " << errors;
+    return {};
+  }
+  std::vector<SheetContent> sheets;
+  for (const auto& sheet : json) {
+    SheetContent content{sheet["name"].asString(), {}};
+    for (const auto& row : sheet["rows"]) content.rows.emplace_back(row.begin(), row.end());
+    sheets.push_back(std::move(content));
+  }
+  return sheets;
+}
+
+std::string CellText(const Json::Value& cell) {
+  if (cell.isNull()) return "<empty>";
+  if (cell.isString()) return cell.asString();
+  if (cell.isIntegral()) return std::to_string(cell.asLargestInt());
+  std::ostringstream out;
+  out << cell.asDouble();
+  return out.str();
+}
+
+}  // namespace tessaro::test

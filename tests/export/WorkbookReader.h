@@ -1,0 +1,25 @@
+#pragma once
+
+#include <json/json.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tessaro::test {
+
+// One worksheet as an independent reader (openpyxl) sees it: rows of cells, each a JSON value:
+// null for an empty cell, a string or a number.
+struct SheetContent {
+  std::string name;
+  std::vector<std::vector<Json::Value>> rows;
+};
+
+// Reads every worksheet of the workbook; fails the current test (and returns nothing) when the
+// reader cannot open it.
+std::vector<SheetContent> ReadWorkbook(const std::filesystem::path& path);
+
+// The cell as the test compares it: text as UTF-8, null as "<empty>", numbers in decimal.
+std::string CellText(const Json::Value& cell);
+
+}  // namespace tessaro::test
