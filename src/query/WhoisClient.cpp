@@ -1,0 +1,167 @@
+#include "query/WhoisClient.h"
+
+#include "base/StrRes.h"
+#include "base/Text.h"
+#include "platform/CaseMap.h"
+#include "platform/TcpSocket.h"
+#include "platform/WhoisServerOverrides.h"
+#include "query/DomainName.h"
+#include "query/WhoisLimits.h"
+#include "query/WhoisServerTable.h"
+
+namespace tessaro {
+namespace {
+
+constexpr std::uint16_t kWhoisPort = 43;
+constexpr std::size_t kPrimaryChunk = 1024;
+constexpr std::size_t kReferralChunk = 4096;
+constexpr int kReferralRuns = 4;
+constexpr std::u16string_view kLimitExceededPhrase = u"whois limit exceeded";
+constexpr std::u16string_view kReferralLabel = u"whois server:";
+
+std::chrono::milliseconds PlusSeconds(std::chrono::milliseconds base, std::int32_t seconds) {
+  return base + std::chrono::seconds(seconds);
+}
+
+// Opens the socket and sets both time-outs.
+bool OpenWithTimeouts(TcpSocket* socket, const WhoisLimits& limits, std::int32_t extra_seconds) {
+  return socket->Open() && socket->SetTimeouts(PlusSeconds(limits.send_timeout, extra_seconds),
+                                               PlusSeconds(limits.receive_timeout, extra_seconds));
+}
+
+// Where the client connects for a server: a redirection of the key or the host, or the server
+// itself on port 43.
+bool ResolveServer(std::u16string_view key, std::string_view server, bool dotted,
+                   Ipv4Endpoint* endpoint) {
+  if (const auto target = WhoisServerOverrides::Find(Utf16ToUtf8(key), server)) {
+    return TcpSocket::Resolve(target->host, target->port, false, endpoint);
+  }
+  return TcpSocket::Resolve(std::string(server), kWhoisPort, dotted, endpoint);
+}
+
+// Reads until the peer closes, a time-out, an error, the first NUL byte, the size limit or the
+// deadline; what came so far is the reply.
+std::string ReceiveReply(TcpSocket* socket, std::size_t chunk_size, const WhoisLimits& limits,
+                         TcpSocket::Deadline deadline) {
+  std::string reply;
+  std::string chunk(chunk_size, '\0');
+  while (reply.size() < limits.max_reply_bytes) {
+    const long count = socket->Receive(chunk.data(), chunk.size(), deadline);
+    if (count <= 0) break;
+    const std::string_view received(chunk.data(), static_cast<std::size_t>(count));
+    const std::size_t nul = received.find('\0');
+    reply.append(received.substr(0, nul));
+    if (nul != std::string_view::npos) break;
+  }
+  if (reply.size() > limits.max_reply_bytes) reply.resize(limits.max_reply_bytes);
+  return reply;
+}
+
+// One exchange: connect, send the request, read the reply. False when any step failed.
+bool Exchange(TcpSocket* socket, const Ipv4Endpoint& endpoint, const std::string& request,
+              std::size_t chunk_size, const WhoisLimits& limits, std::string* reply) {
+  const auto deadline = std::chrono::steady_clock::now() + limits.exchange_deadline;
+  if (!socket->Connect(endpoint, deadline) || !socket->Send(request)) return false;
+  *reply = ReceiveReply(socket, chunk_size, limits, deadline);
+  return !reply->empty();
+}
+
+}  // namespace
+
+int WhoisClient::Query(const std::u16string& name, WhoisResult* result) {
+  ResetTexts();
+  *result = WhoisResult();
+  result->domain = name;
+  state_ = QueryState(name, result);
+  return state_;
+}
+
+int WhoisClient::QueryState(const std::u16string& name, WhoisResult* result) {
+  if (name.empty()) return kWhoisEmptyName;
+  DomainName::DomainParts parts;
+  if (!DomainName::SplitDomain(name, &parts)) return kWhoisMalformed;
+  const DomainName::ServerKey key = DomainName::MakeServerKey(parts.prefix, parts.suffix);
+  server_key_ = key.key;
+  prefix_ = key.ascii_prefix;
+  suffix_ = key.ascii_suffix;
+  query_name_ = key.AsciiName();
+
+  if (!PrimaryExchange()) return state_;
+  if (texts_.reply_lower.find(kLimitExceededPhrase) != std::u16string::npos) {
+    return kWhoisLimitExceeded;
+  }
+  const int decided = WhoisParser::Classify(texts_.reply_lower, server_key_);
+  if (decided != kWhoisRegistered) return decided;
+  WhoisParser::Parse(texts_, server_key_, thin_, result);
+  ResetTexts();
+  return kWhoisRegistered;
+}
+
+bool WhoisClient::PrimaryExchange() {
+  const WhoisLimits limits = WhoisLimits::Current();
+  TcpSocket socket;
+  if (!OpenWithTimeouts(&socket, limits, extra_seconds_)) return Fail(kWhoisNetworkError);
+  const WhoisServerTable::Row* row = WhoisServerTable::Find(server_key_);
+  if (row == nullptr) return Fail(kWhoisUnsupportedSuffix);
+  thin_ = WhoisServerTable::IsThinKey(server_key_);
+  Ipv4Endpoint endpoint;
+  if (!ResolveServer(server_key_, row->server, row->dotted_address, &endpoint)) {
+    return Fail(kWhoisNetworkError);
+  }
+  const std::string prefix = WhoisServerTable::TakesEqualsPrefix(row->server) ? "=" : "";
+  std::string reply;
+  if (!Exchange(&socket, endpoint, prefix + Utf16ToUtf8(query_name_) + "\r\n", kPrimaryChunk,
+                limits, &reply)) {
+    return Fail(kWhoisNetworkError);
+  }
+  socket.Close();
+  texts_.reply = Utf8ToUtf16(reply);
+  texts_.reply_lower = CaseMap::ToLower(texts_.reply);
+  if (thin_ && detail_) {
+    for (int run = 0; run < kReferralRuns && !ReferralExchange(); ++run) {
+    }
+  }
+  return true;
+}
+
+bool WhoisClient::ReferralExchange() {
+  if (WhoisParser::Classify(texts_.reply_lower, server_key_) != kWhoisRegistered) return false;
+  const WhoisLimits limits = WhoisLimits::Current();
+  TcpSocket socket;
+  if (!OpenWithTimeouts(&socket, limits, extra_seconds_)) return Fail(kWhoisNetworkError);
+  const size_t label = texts_.reply_lower.find(kReferralLabel);
+  if (label == std::u16string::npos) return true;
+  const size_t start = label + kReferralLabel.size();
+  const size_t end = texts_.reply.find(u'\n', start);
+  const std::string server =
+      Utf16ToUtf8(Trim(std::u16string_view(texts_.reply)
+                           .substr(start, end == std::u16string::npos ? end : end - start)));
+  Ipv4Endpoint endpoint;
+  std::string reply;
+  if (!ResolveServer(u"", server, false, &endpoint) ||
+      !Exchange(&socket, endpoint, Utf16ToUtf8(query_name_) + "\r\n", kReferralChunk, limits,
+                &reply)) {
+    return Fail(kWhoisNetworkError);
+  }
+  texts_.referral = Utf8ToUtf16(reply);
+  texts_.referral_lower = CaseMap::ToLower(texts_.referral);
+  return true;
+}
+
+bool WhoisClient::Fail(int state) {
+  state_ = state;
+  return false;
+}
+
+void WhoisClient::ResetTexts() {
+  query_name_.clear();
+  texts_ = WhoisTexts();
+  server_key_.clear();
+  prefix_.clear();
+  suffix_.clear();
+  thin_ = false;
+}
+
+std::u16string WhoisClient::StateText() const { return StrRes::Instance().Get(600 + state_); }
+
+}  // namespace tessaro

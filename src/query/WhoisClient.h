@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "query/WhoisParser.h"
+#include "query/WhoisResult.h"
+#include "query/WhoisState.h"
+
+namespace tessaro {
+
+// Asks the registry's WHOIS server about one domain over TCP port 43, follows the registry's
+// referral to the registrar's server for the thin registries (.com, .net, .cc, .tv) when the
+// detail flag is set, and classifies and parses the replies. One client serves one domain at a
+// time and is used by one thread; many clients may run at once.
+class WhoisClient {
+ public:
+  WhoisClient() = default;
+  WhoisClient(const WhoisClient&) = delete;
+  WhoisClient& operator=(const WhoisClient&) = delete;
+
+  // Follow referrals for registrant details (off in a fresh client).
+  void SetDetail(bool detail) { detail_ = detail; }
+  // Added to both socket time-outs (0 in a fresh client).
+  void SetExtraSeconds(std::int32_t seconds) { extra_seconds_ = seconds; }
+
+  // Queries one name (the query name as the list keeps it, Unicode form) and returns its
+  // WhoisState. The result is cleared first and its domain set to the name as passed in; for
+  // kWhoisRegistered the parsed fields follow. Nothing is thrown; every failure is a state.
+  int Query(const std::u16string& name, WhoisResult* result);
+
+  // The state of the last query.
+  int state() const { return state_; }
+  // The display text of the last state: string 600 + state.
+  std::u16string StateText() const;
+
+ private:
+  // The state of a query whose result was cleared and given its domain.
+  int QueryState(const std::u16string& name, WhoisResult* result);
+  // Each returns false with state_ set when it fails.
+  bool PrimaryExchange();
+  bool ReferralExchange();
+  // Sets the state and reports failure.
+  bool Fail(int state);
+  void ResetTexts();
+
+  bool detail_ = false;
+  std::int32_t extra_seconds_ = 0;
+  int state_ = kWhoisRegistered;
+  std::u16string query_name_;
+  WhoisTexts texts_;
+  std::u16string server_key_;
+  std::u16string prefix_;
+  std::u16string suffix_;
+  bool thin_ = false;
+};
+
+}  // namespace tessaro
