@@ -16,4 +16,12 @@ int ParseDecimal(const std::u16string& text);
 // " limit %d, %d " for page p > 0 of page_size rows; empty (every row) for p <= 0.
 std::u16string PageClause(int page, int page_size);
 
+// True for a non-empty run of ASCII digits: the only ids placed in SQL text without quotes.
+bool IsDecimalId(std::u16string_view text);
+
+// The stored prefix of a domain name: up to its first dot, or the whole name without a dot.
+std::u16string NamePrefix(std::u16string_view domain_name);
+// The stored suffix: from the first dot on, the dot included; empty without a dot.
+std::u16string NameSuffix(std::u16string_view domain_name);
+
 }  // namespace tessaro::SqlText

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "store/DomainFilter.h"
+#include "store/MyDomainRecord.h"
+#include "store/ReminderEntry.h"
+
+namespace tessaro {
+
+// The owned domains of the bound registrar accounts, one row each in my_domain_name. The
+// synchronisation writes them (on its worker thread); the my-domains page reads them filtered,
+// sorted and 50 rows a page (UI thread). One process-wide instance holds the page's filter and
+// sort and the lists of groups and templates.
+class MyDomainStore {
+ public:
+  static constexpr int kPageSize = 50;
+
+  static MyDomainStore& Instance();
+
+  MyDomainStore(const MyDomainStore&) = delete;
+  MyDomainStore& operator=(const MyDomainStore&) = delete;
+
+  // Writes; prefix and suffix are derived from the name by the insert and never changed after.
+  // The domain name id of an update or delete must be a decimal number.
+  bool InsertToMyDomainName(const MyDomainRecord& record);
+  bool UpdateMyDomainName(const MyDomainRecord& record);
+  bool DeleteFromMyDomainName(const std::u16string& domain_name_id);
+
+  // Sets record->row_id and, when the row exists, the fields from domain name to update time.
+  void GetInfoByRowID(MyDomainRecord* record, int row_id);
+
+  // Sort columns 0 to 11 are the page's list columns; anything else sorts by domain name.
+  DomainFilter& filter() { return filter_; }
+  const DomainFilter& filter() const { return filter_; }
+  // Clears the criteria; the sort stays.
+  void ResetFilter() { filter_.ResetCriteria(); }
+  // The shared WHERE text plus the status, group and template criteria.
+  std::u16string WhereClause() const;
+
+  int GetCount();
+  // Sends msg::kMyDomainRow with a const MyDomainRecord* for every row of the 1-based page of
+  // kPageSize rows (page <= 0: every matching row), filtered and sorted, before it returns.
+  void GetRowsByPage(int page);
+  int GetTotalCount();
+
+  // Expiry counts to the second, "remind_begin_days" (N) ahead. With N outside 1 to 60 the two
+  // windowed counts are 0 and the reminder list stays empty.
+  int GetWillExpireCount();  // from now to now + N days
+  int GetExpiredCount();     // before now
+  int GetRemindCount();      // before now + N days
+  // Appends the rows expiring before now + N days; the owner is the account id.
+  void GetWillExpireOfMine(std::vector<ReminderEntry>* entries);
+
+  // Refill the distinct groups and templates, the empty one included.
+  bool LoadGroup();
+  bool LoadTemplate();
+  const std::vector<std::u16string>& groups() const { return groups_; }
+  const std::vector<std::u16string>& templates() const { return templates_; }
+
+  void GetAllRowIDs(std::vector<int>* row_ids);
+  void GetAllDomainName(std::vector<std::u16string>* names);
+
+ private:
+  MyDomainStore() = default;
+
+  DomainFilter filter_;
+  std::vector<std::u16string> groups_;
+  std::vector<std::u16string> templates_;
+};
+
+}  // namespace tessaro

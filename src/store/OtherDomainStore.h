@@ -1,0 +1,110 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "query/WhoisResult.h"
+#include "store/DomainFilter.h"
+#include "store/ReminderEntry.h"
+
+namespace tessaro {
+
+// The followed domains: domains of others whose WHOIS data the user watches, one row each in the
+// table "other", read and written as WhoisResult records (the rowid in row_id; WHOIS server and
+// updated date are not stored). One process-wide instance holds the page's filter and sort and
+// the state of the background re-query. Everything but RequeryWorker runs on the UI thread.
+class OtherDomainStore {
+ public:
+  static constexpr int kPageSize = 10000;
+  static constexpr int kAttemptLimit = 30;
+  static constexpr std::chrono::milliseconds kAttemptPause{10};
+
+  static OtherDomainStore& Instance();
+
+  OtherDomainStore(const OtherDomainStore&) = delete;
+  OtherDomainStore& operator=(const OtherDomainStore&) = delete;
+
+  // Sort columns 1 to 10 are the page's list columns; anything else sorts by domain name.
+  DomainFilter& filter() { return filter_; }
+  const DomainFilter& filter() const { return filter_; }
+  // Clears the criteria; the sort stays.
+  void ResetFilter() { filter_.ResetCriteria(); }
+
+  // Rows matching the filter.
+  int GetCount();
+  // Sends msg::kFollowedRow with a const WhoisResult* for every row of the 1-based page of
+  // kPageSize rows (page <= 0: every matching row), filtered and sorted, before it returns.
+  void GetRowsByPage(int page);
+  int GetTotalCount();
+
+  // Expiry counts over calendar days, "remind_begin_days" (N) ahead. With N outside 1 to 60 the
+  // two windowed counts are 0 and the reminder list stays empty.
+  int GetWillExpireCount();  // from today to today + N
+  int GetExpiredCount();     // before today
+  int GetRemindCount();      // before today + N
+  void GetWillExpireOfOther(std::vector<ReminderEntry>* entries);
+
+  // Stores a new row (prefix and suffix derived from the domain name); the new rowid goes to
+  // new_row_id when given.
+  bool InsertToOther(const WhoisResult& record, int* new_row_id = nullptr);
+  // Rewrites the nine WHOIS fields of the row record.row_id; name, prefix and suffix stay.
+  bool UpdateOther(const WhoisResult& record);
+  // One transaction; a failing record is logged and skipped. Always true.
+  bool UpdateOtherList(const std::vector<WhoisResult>& records);
+  bool DeleteFromOther(int row_id);
+  // One transaction; a failing rowid is logged and skipped. Always true.
+  bool DeleteFromOtherList(const std::vector<int>& row_ids);
+  bool DeleteAllFromOther();
+
+  // Sets record->row_id and, when the row exists, the ten stored fields.
+  void GetInfoByRowID(WhoisResult* record, int row_id);
+  // The domain name of the row, empty when the row is missing.
+  std::u16string GetNameByRowID(int row_id);
+  void GetAllRowIDs(std::vector<int>* row_ids);
+  void GetAllDomainName(std::vector<std::u16string>* names);
+
+  // The re-query. The page queues rowids while none runs, then starts it; the worker queries each
+  // queued row's domain anew, posts msg::kRequeryDomainDone (or kRequeryDomainFailed when every
+  // attempt failed on the network), writes all results in one transaction and posts
+  // msg::kRequeryFinished once. A domain that failed keeps its stored WHOIS data; only its
+  // registrant status tells of the failure (StrRes 184).
+  void QueueForRequery(int row_id);
+  // Clears the stop flag, sets the running flag and starts RequeryWorker on a detached thread.
+  // False (and nothing started) while a re-query runs.
+  bool StartRequery();
+  // The thread procedure; the caller has set the running flag. Returns 0.
+  static int RequeryWorker(OtherDomainStore* store);
+  bool running() const { return running_.load(); }
+  void set_running(bool running) { running_.store(running); }
+  // Asks the running worker to stop: it drops the domain in hand and writes what it finished.
+  void RequestStop() { stop_.store(true); }
+  void ClearStop() { stop_.store(false); }
+  bool stop_requested() const { return stop_.load(); }
+  // Waiting constants; tests shorten them.
+  void set_attempt_limit(int limit) { attempt_limit_ = limit; }
+  void set_attempt_pause(std::chrono::milliseconds pause) { attempt_pause_ = pause; }
+
+ private:
+  OtherDomainStore();
+
+  // Queries one domain, retrying network failures. False when stopped before it finished.
+  bool RequeryOne(int row_id, const std::u16string& name);
+  int CountExpiringBefore(const std::u16string& limit);
+  int RowIdAt(size_t position);
+  size_t QueueLength();
+
+  DomainFilter filter_;
+  std::mutex queue_mutex_;
+  std::vector<int> queue_;
+  std::vector<WhoisResult> results_;
+  size_t position_ = 0;
+  int attempt_limit_ = kAttemptLimit;
+  std::chrono::milliseconds attempt_pause_ = kAttemptPause;
+  std::atomic<bool> running_{false};
+  std::atomic<bool> stop_{false};
+};
+
+}  // namespace tessaro

@@ -1,0 +1,36 @@
+#include "store/StoreSql.h"
+
+#include "store/SetupStore.h"
+#include "store/SqlText.h"
+
+namespace tessaro::StoreSql {
+
+int Count(const std::u16string& sql) {
+  return SqlText::ParseDecimal(SqliteDb::Scalar(sql, SqliteDb::Handle()));
+}
+
+bool Exec(const std::u16string& sql, const char* failure) {
+  if (SqliteDb::Exec(SqliteDb::Handle(), sql) == SQLITE_OK) return true;
+  Log::Error(failure);
+  return false;
+}
+
+bool AppendColumn(const std::u16string& sql, const std::u16string& column, const char* failure,
+                  std::vector<std::u16string>* values) {
+  auto append = [&](const RowMap& row) { values->push_back(row.Get(column)); };
+  return ForEachRow(sql, &append, failure);
+}
+
+void AppendRowIds(const std::u16string& sql, const char* failure, std::vector<int>* row_ids) {
+  auto append = [row_ids](const RowMap& row) {
+    row_ids->push_back(SqlText::ParseDecimal(row.Get(u"rowid")));
+  };
+  ForEachRow(sql, &append, failure);
+}
+
+bool RemindDays(int* days) {
+  *days = SetupStore::RemindBeginDays();
+  return *days >= SetupStore::kMinRemindDays && *days <= SetupStore::kMaxRemindDays;
+}
+
+}  // namespace tessaro::StoreSql

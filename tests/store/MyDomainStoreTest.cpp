@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include "base/Messages.h"
+#include "base/StrRes.h"
+#include "base/Text.h"
+#include "store/LocalTime.h"
+#include "store/MyDomainStore.h"
+#include "store/SetupStore.h"
+#include "store/StoreTestSupport.h"
+#include "support/RecordingMessageSink.h"
+
+namespace tessaro {
+namespace {
+
+using test::Delivered;
+using test::LogText;
+using test::MustExec;
+using test::ScalarOf;
+using test::TempProgramDir;
+
+MyDomainRecord Owned(int id, std::u16string name, std::u16string expiration = u"") {
+  MyDomainRecord record;
+  record.domain_name_id = Utf8ToUtf16(std::to_string(id));
+  record.domain_name = std::move(name);
+  record.status = u"正常";
+  record.registrant_organization = u"Org";
+  record.registrant_name = u"Name";
+  record.registration_date = u"2020-01-01 00:00:00";
+  record.expiration_date = std::move(expiration);
+  record.template_name = u"default";
+  record.my_group = u"";
+  record.name_server = u"ns1.example.org";
+  record.is_regist_remind = u"是";
+  record.is_auto_renew = u"否";
+  record.name_remarks = u"";
+  record.varnel_id = u"acc1";
+  record.record_update_time = u"2024-05-06 07:08:09";
+  return record;
+}
+
+class MyDomainStoreTest : public testing::Test {
+ protected:
+  MyDomainStoreTest() {
+    sink_.SetSendHandler([this](int message, std::intptr_t wparam, std::intptr_t) {
+      if (message == msg::kMyDomainRow) {
+        rows_.push_back(*reinterpret_cast<const MyDomainRecord*>(wparam));
+      }
+      return std::intptr_t{0};
+    });
+  }
+
+  void Insert(const MyDomainRecord& record) { ASSERT_TRUE(store_.InsertToMyDomainName(record)); }
+
+  std::vector<std::u16string> PageNames(int page) {
+    rows_.clear();
+    store_.GetRowsByPage(page);
+    std::vector<std::u16string> names;
+    for (const MyDomainRecord& row : rows_) names.push_back(row.domain_name);
+    return names;
+  }
+
+  TempProgramDir dir_{Delivered()};
+  test::RecordingMessageSink sink_;
+  MyDomainStore& store_ = MyDomainStore::Instance();
+  std::vector<MyDomainRecord> rows_;
+};
+
+TEST_F(MyDomainStoreTest, PagesHoldFiftyRowsAndPageZeroAll) {
+  MustExec(u"BEGIN TRANSACTION;");
+  for (int i = 0; i < 120; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "n%03d.com", i);
+    Insert(Owned(i, Utf8ToUtf16(name)));
+  }
+  MustExec(u"COMMIT TRANSACTION;");
+  EXPECT_EQ(PageNames(1).size(), 50u);
+  EXPECT_EQ(PageNames(2).size(), 50u);
+  const std::vector<std::u16string> third = PageNames(3);
+  ASSERT_EQ(third.size(), 20u);
+  EXPECT_EQ(third.front(), u"n100.com");
+  EXPECT_EQ(PageNames(0).size(), 120u);
+  EXPECT_EQ(store_.GetCount(), 120);
+  EXPECT_EQ(store_.GetTotalCount(), 120);
+}
+
+TEST_F(MyDomainStoreTest, RecordRoundTripsWithoutIdPrefixOrSuffix) {
+  MyDomainRecord record = Owned(7001, u"数据.公司", u"2030-01-01 10:00:00");
+  record.registrant_name = u"李'四";
+  record.name_remarks = u"it's mine";
+  Insert(record);
+  PageNames(1);
+  ASSERT_EQ(rows_.size(), 1u);
+  MyDomainRecord expected = record;
+  expected.row_id = u"1";
+  expected.domain_name_id.clear();  // reads fill neither the id nor prefix and suffix
+  EXPECT_EQ(rows_[0], expected);
+
+  MyDomainRecord by_row_id;
+  store_.GetInfoByRowID(&by_row_id, 1);
+  EXPECT_EQ(by_row_id, expected);
+  EXPECT_EQ(ScalarOf(u"SELECT domain_name_id FROM my_domain_name;"), u"7001");
+}
+
+TEST_F(MyDomainStoreTest, UpdateKeepsPrefixAndSuffixAndRefusesNonNumericIds) {
+  Insert(Owned(5, u"first.com"));
+  MyDomainRecord update = Owned(5, u"renamed.net");
+  update.name_remarks = u"note";
+  ASSERT_TRUE(store_.UpdateMyDomainName(update));
+  EXPECT_EQ(ScalarOf(u"SELECT domain_name || '|' || prefix || '|' || suffix || '|' || name_remarks "
+                     u"FROM my_domain_name;"),
+            u"renamed.net|first|.com|note");
+
+  update.domain_name_id = u"5 OR 1=1";
+  EXPECT_FALSE(store_.UpdateMyDomainName(update));
+  EXPECT_FALSE(store_.DeleteFromMyDomainName(u"5 OR 1=1"));
+  EXPECT_EQ(store_.GetTotalCount(), 1);
+  EXPECT_NE(LogText().find("ERROR: UpdateMyDomainName error! - "), std::string::npos);
+  EXPECT_TRUE(store_.DeleteFromMyDomainName(u"5"));
+  EXPECT_EQ(store_.GetTotalCount(), 0);
+}
+
+TEST_F(MyDomainStoreTest, StatusGroupAndTemplateFilters) {
+  const StrRes& strings = StrRes::Instance();
+  MyDomainRecord a = Owned(1, u"a.com");
+  a.my_group = u"g1";
+  MyDomainRecord b = Owned(2, u"b.com");
+  b.status = u"锁定";
+  MyDomainRecord c = Owned(3, u"c.com");
+  c.my_group = u"g2";
+  c.template_name = u"t2";
+  for (const auto& record : {a, b, c}) Insert(record);
+  const struct {
+    std::u16string status;
+    std::u16string group;
+    std::u16string template_name;
+    std::vector<std::u16string> names;
+  } kCases[] = {
+      {u"", u"", u"", {u"a.com", u"b.com", u"c.com"}},
+      {strings.Get(300), strings.Get(400), strings.Get(403), {u"a.com", u"b.com", u"c.com"}},
+      {u"", strings.Get(401), u"", {u"b.com"}},
+      {u"", u"g1", u"", {u"a.com"}},
+      {u"正常", u"", u"", {u"a.com", u"c.com"}},
+      {u"", u"", u"t2", {u"c.com"}},
+      {u"锁定", u"g1", u"", {}},
+  };
+  for (const auto& k : kCases) {
+    store_.filter().status = k.status;
+    store_.filter().group = k.group;
+    store_.filter().template_name = k.template_name;
+    EXPECT_EQ(PageNames(0), k.names) << Utf16ToUtf8(k.group);
+    EXPECT_EQ(store_.GetCount(), static_cast<int>(k.names.size()));
+  }
+}
+
+TEST_F(MyDomainStoreTest, SortColumnsAndFallBack) {
+  MyDomainRecord a = Owned(1, u"a.com");
+  a.varnel_id = u"acc3";
+  a.name_remarks = u"m";
+  MyDomainRecord b = Owned(2, u"b.com");
+  b.varnel_id = u"acc1";
+  b.name_remarks = u"z";
+  MyDomainRecord c = Owned(3, u"c.com");
+  c.varnel_id = u"acc2";
+  c.name_remarks = u"a";
+  for (const auto& record : {b, c, a}) Insert(record);
+  const struct {
+    int column;
+    bool ascending;
+    std::vector<std::u16string> names;
+  } kCases[] = {
+      {0, true, {u"a.com", u"b.com", u"c.com"}},   {11, true, {u"b.com", u"c.com", u"a.com"}},
+      {10, false, {u"b.com", u"a.com", u"c.com"}}, {12, false, {u"c.com", u"b.com", u"a.com"}},
+      {-1, true, {u"a.com", u"b.com", u"c.com"}},
+  };
+  for (const auto& k : kCases) {
+    store_.filter().sort_column = k.column;
+    store_.filter().ascending = k.ascending;
+    EXPECT_EQ(PageNames(1), k.names) << k.column;
+  }
+}
+
+TEST_F(MyDomainStoreTest, ExpiryWindowsCountToTheSecond) {
+  LocalTime::FixNow(test::TestNow());  // 2026-03-10 12:00:00
+  int id = 0;
+  for (const char16_t* expiration : {u"2026-03-10 11:59:59", u"2026-03-10 12:00:00",
+                                     u"2026-04-09 12:00:00", u"2026-04-09 12:00:01", u""}) {
+    ++id;
+    Insert(Owned(id, u"d" + Utf8ToUtf16(std::to_string(id)) + u".com", expiration));
+  }
+  EXPECT_EQ(store_.GetExpiredCount(), 1);     // the row at now is expiring, not expired
+  EXPECT_EQ(store_.GetWillExpireCount(), 2);  // now to now + 30 days, both ends included
+  EXPECT_EQ(store_.GetRemindCount(), 2);      // before now + 30 days, the expired one included
+  std::vector<ReminderEntry> entries;
+  store_.GetWillExpireOfMine(&entries);
+  EXPECT_EQ(entries, (std::vector<ReminderEntry>{{u"d1.com", u"2026-03-10 11:59:59", u"acc1"},
+                                                 {u"d2.com", u"2026-03-10 12:00:00", u"acc1"}}));
+
+  for (const char16_t* days : {u"0", u"61", u"x"}) {
+    ASSERT_TRUE(SetupStore::SetSetupValue(u"remind_begin_days", days));
+    EXPECT_EQ(store_.GetWillExpireCount(), 0);
+    EXPECT_EQ(store_.GetRemindCount(), 0);
+    std::vector<ReminderEntry> none;
+    store_.GetWillExpireOfMine(&none);
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(store_.GetExpiredCount(), 1);
+  }
+  LocalTime::FixNow(0);
+}
+
+TEST_F(MyDomainStoreTest, GroupAndTemplateListsIncludeTheEmptyEntry) {
+  MyDomainRecord a = Owned(1, u"a.com");
+  a.my_group = u"g1";
+  MyDomainRecord b = Owned(2, u"b.com");
+  MyDomainRecord c = Owned(3, u"c.com");
+  c.my_group = u"g1";
+  c.template_name = u"";
+  for (const auto& record : {a, b, c}) Insert(record);
+  ASSERT_TRUE(store_.LoadGroup());
+  EXPECT_EQ(store_.groups(), (std::vector<std::u16string>{u"", u"g1"}));
+  ASSERT_TRUE(store_.LoadTemplate());
+  EXPECT_EQ(store_.templates(), (std::vector<std::u16string>{u"", u"default"}));
+  ASSERT_TRUE(store_.LoadGroup());  // refilled, not appended
+  EXPECT_EQ(store_.groups().size(), 2u);
+
+  std::vector<int> row_ids;
+  store_.GetAllRowIDs(&row_ids);
+  EXPECT_EQ(row_ids, (std::vector<int>{1, 2, 3}));
+  std::vector<std::u16string> names;
+  store_.GetAllDomainName(&names);
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"a.com", u"b.com", u"c.com"}));
+}
+
+}  // namespace
+}  // namespace tessaro

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "base/Text.h"
+#include "store/DeliveredSchema.h"
+#include "store/SqliteDb.h"
+#include "store/StoreTestSupport.h"
+#include "support/TempProgramDir.h"
+
+namespace tessaro {
+namespace {
+
+using test::Delivered;
+using test::LogText;
+using test::MustExec;
+using test::ScalarOf;
+using test::TempProgramDir;
+
+int CountRows(void* user, const RowMap*) {
+  ++*static_cast<int*>(user);
+  return 0;
+}
+
+int StopAtFirstRow(void* user, const RowMap*) {
+  ++*static_cast<int*>(user);
+  return 1;
+}
+
+int CopyRow(void* user, const RowMap* row) {
+  *static_cast<RowMap*>(user) = *row;
+  return 0;
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+void ExpectDeliveredContent() {
+  EXPECT_EQ(ScalarOf(u"SELECT count(*) FROM sqlite_master WHERE type = 'table';"), u"6");
+  EXPECT_EQ(ScalarOf(u"SELECT count(*) FROM system_setup;"), u"6");
+  EXPECT_EQ(ScalarOf(u"SELECT count(*) FROM statistics_use_info WHERE times = 0;"), u"15");
+  EXPECT_EQ(
+      ScalarOf(u"SELECT setup_value FROM system_setup WHERE setup_key = 'remind_begin_days';"),
+      u"30");
+}
+
+TEST(SqliteDbTest, DeliveredDatabaseHoldsTheTablesSettingsAndCounters) {
+  TempProgramDir dir(Delivered());
+  ASSERT_TRUE(std::filesystem::exists("sqlite.dll"));
+  ExpectDeliveredContent();
+  // The stores address rows by the implicit rowid: no column may alias it.
+  EXPECT_EQ(ScalarOf(u"SELECT count(*) FROM sqlite_master WHERE sql LIKE '%PRIMARY KEY%';"), u"0");
+}
+
+TEST(SqliteDbTest, MissingDatabaseFileIsCreatedWithTheDeliveredContent) {
+  TempProgramDir dir;  // no sqlite.dll
+  ExpectDeliveredContent();
+  EXPECT_TRUE(std::filesystem::exists("sqlite.dll"));
+}
+
+TEST(SqliteDbTest, EmptyDatabaseFileIsGivenTheDeliveredContent) {
+  TempProgramDir dir;
+  dir.WriteFile("sqlite.dll", "");
+  ExpectDeliveredContent();
+}
+
+TEST(SqliteDbTest, FileThatIsNotADatabaseIsLeftAlone) {
+  TempProgramDir dir;
+  dir.WriteFile("sqlite.dll", "not a database, but somebody's data");
+  EXPECT_EQ(ScalarOf(u"SELECT count(*) FROM system_setup;"), u"");
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes("sqlite.dll", &bytes));
+  EXPECT_EQ(bytes, "not a database, but somebody's data");
+}
+
+TEST(SqliteDbTest, FailedOpenThrowsAndTheNextUseTriesAgain) {
+  TempProgramDir dir;
+  std::filesystem::create_directory("sqlite.dll");
+  EXPECT_THROW(SqliteDb::Handle(), std::runtime_error);
+  std::filesystem::remove("sqlite.dll");
+  EXPECT_NE(SqliteDb::Handle(), nullptr);
+  ExpectDeliveredContent();
+}
+
+TEST(SqliteDbTest, StatementWithoutRowsNeverCallsTheCallback) {
+  TempProgramDir dir(Delivered());
+  int rows = 0;
+  EXPECT_EQ(SqliteDb::Query(&rows, u"SELECT * FROM other;", SqliteDb::Handle(), CountRows), 0);
+  EXPECT_EQ(rows, 0);
+  EXPECT_EQ(ScalarOf(u"SELECT domain_name FROM other;"), u"");
+}
+
+TEST(SqliteDbTest, NullReachesCallersAsEmptyText) {
+  TempProgramDir dir(Delivered());
+  RowMap row;
+  ASSERT_EQ(
+      SqliteDb::Query(&row, u"SELECT NULL AS a, 'x' AS b, 'y' AS b;", SqliteDb::Handle(), CopyRow),
+      SQLITE_OK);
+  EXPECT_TRUE(row.Has(u"a"));
+  EXPECT_EQ(row.Get(u"a"), u"");
+  EXPECT_EQ(row.Get(u"b"), u"x");  // the first of two equal names wins
+  EXPECT_EQ(row.Get(u"missing"), u"");
+  EXPECT_EQ(ScalarOf(u"SELECT NULL;"), u"");
+}
+
+TEST(SqliteDbTest, FailedStatementWritesExactlyOneLine) {
+  TempProgramDir dir(Delivered());
+  const std::u16string sql = u"INSERT INTO nowhere VALUES('数据');";
+  EXPECT_NE(SqliteDb::Exec(SqliteDb::Handle(), sql), SQLITE_OK);
+  const std::string log = LogText();
+  EXPECT_EQ(Occurrences(log, "\n"), 1u) << log;
+  EXPECT_EQ(
+      log.rfind("ERROR: SQL: INSERT INTO nowhere VALUES('数据'); Sqlite3: no such table: nowhere"
+                " - ",
+                0),
+      0u)
+      << log;
+}
+
+TEST(SqliteDbTest, CallbackThatAbortsStopsTheStatement) {
+  TempProgramDir dir(Delivered());
+  int rows = 0;
+  EXPECT_EQ(SqliteDb::Query(&rows, u"SELECT item FROM statistics_use_info;", SqliteDb::Handle(),
+                            StopAtFirstRow),
+            SQLITE_ABORT);
+  EXPECT_EQ(rows, 1);
+  EXPECT_NE(LogText().find("SQL: SELECT item FROM statistics_use_info; Sqlite3: "),
+            std::string::npos);
+}
+
+TEST(SqliteDbTest, ChineseTextSurvivesAndIsStoredAsUtf8) {
+  TempProgramDir dir(Delivered());
+  const std::u16string name = u"北京数据科技有限公司";
+  MustExec(u"INSERT INTO other(domain_name, registrant_name) VALUES('中文.中国', '" + name +
+           u"');");
+  EXPECT_EQ(ScalarOf(u"SELECT registrant_name FROM other;"), name);
+  std::string expected_hex;
+  for (unsigned char byte : Utf16ToUtf8(name)) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    expected_hex += kDigits[byte >> 4];
+    expected_hex += kDigits[byte & 15];
+  }
+  EXPECT_EQ(ScalarOf(u"SELECT hex(registrant_name) FROM other;"), Utf8ToUtf16(expected_hex));
+}
+
+TEST(SqliteDbTest, PreparedStatementReportsWriteTheirLines) {
+  TempProgramDir dir(Delivered());
+  EXPECT_EQ(SqliteDb::ReportPrepareError("SELECT x FROM y;", 1), 1);
+  SqliteDb::ReportBindBlobError();
+  EXPECT_EQ(SqliteDb::CheckStep(SQLITE_ROW), SQLITE_ROW);  // a row is no failure
+  EXPECT_EQ(SqliteDb::CheckStep(SQLITE_BUSY), SQLITE_BUSY);
+  SqliteDb::ReportFinalizeError();
+  const std::string log = LogText();
+  EXPECT_NE(log.find("ERROR: SQL: SELECT x FROM y; Sqlite3 return: 1 - "), std::string::npos);
+  EXPECT_NE(log.find("ERROR: Bind_blob() error! - "), std::string::npos);
+  EXPECT_EQ(Occurrences(log, "Step() error!"), 1u);
+  EXPECT_NE(log.find("ERROR: finalize() error! - "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tessaro

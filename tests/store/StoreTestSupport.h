@@ -1,0 +1,63 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+
+#include "base/TextFile.h"
+#include "query/WhoisResult.h"
+#include "store/SqliteDb.h"
+#include "support/TempProgramDir.h"
+
+namespace tessaro::test {
+
+// A program directory with the built resources and the delivered database, as users get it.
+inline TempProgramDir::Contents Delivered() {
+  return TempProgramDir::Contents::kInstalledResources;
+}
+
+// Runs SQL that must succeed (test set-up).
+inline void MustExec(const std::u16string& sql) {
+  ASSERT_EQ(SqliteDb::Exec(SqliteDb::Handle(), sql), SQLITE_OK)
+      << std::string(sql.begin(), sql.end());
+}
+
+inline std::u16string ScalarOf(const std::u16string& sql) {
+  return SqliteDb::Scalar(sql, SqliteDb::Handle());
+}
+
+// The program log written so far (UTF-8).
+inline std::string LogText() {
+  std::string bytes;
+  ReadFileBytes("Test.log", &bytes);
+  return bytes;
+}
+
+inline WhoisResult Followed(std::u16string domain, std::u16string expiration_date = u"") {
+  WhoisResult record;
+  record.domain = std::move(domain);
+  record.registrant_status = u"已注册";
+  record.registration_date = u"2001-02-03";
+  record.expiration_date = std::move(expiration_date);
+  record.sponsoring_registrar = u"Registrar Ltd.";
+  record.registrant_organization = u"Org";
+  record.registrant_name = u"Name";
+  record.administrative_email = u"admin@example.org";
+  record.status = u"ok;";
+  record.name_server = u"ns1.example.org;";
+  return record;
+}
+
+// 2026-03-10 12:00:00 local time: a moment the expiry tests fix the clock at.
+inline std::time_t TestNow() {
+  std::tm local{};
+  local.tm_year = 2026 - 1900;
+  local.tm_mon = 2;
+  local.tm_mday = 10;
+  local.tm_hour = 12;
+  local.tm_isdst = -1;
+  return std::mktime(&local);
+}
+
+}  // namespace tessaro::test
