@@ -6,6 +6,7 @@
 #include "base/StrRes.h"
 #include "base/Text.h"
 #include "cli/Commands.h"
+#include "listtools/PinyinTable.h"
 
 namespace {
 
@@ -16,7 +17,10 @@ using tessaro::cli::UsageError;
 
 // The resource store reads the pinyin table and the WHOIS rules through loaders that their
 // modules provide; they must be known before the store's first use.
-void RegisterResourceLoaders() {}
+void RegisterResourceLoaders() {
+  tessaro::StrRes::RegisterLoader(tessaro::StrRes::LoaderSlot::kPinyin,
+                                  tessaro::PinyinTable::LoadInstalled);
+}
 
 void PrintHelp() {
   std::cout << "usage: tessaro-cli [--home DIR] COMMAND [ARGS...]\n"
