@@ -1,0 +1,96 @@
+#include <thread>
+
+#include "base/MessageSink.h"
+#include "base/Messages.h"
+#include "base/StrRes.h"
+#include "base/TextFormat.h"
+#include "query/WhoisClient.h"
+#include "store/OtherDomainStore.h"
+
+// The background re-query of followed domains: kept apart from the reads and writes because it
+// alone needs the WHOIS client.
+namespace tessaro {
+namespace {
+
+constexpr int kRequeryFailedText = 184;
+
+}  // namespace
+
+void OtherDomainStore::QueueForRequery(int row_id) {
+  std::lock_guard lock(queue_mutex_);
+  queue_.push_back(row_id);
+}
+
+bool OtherDomainStore::StartRequery() {
+  if (running()) return false;
+  ClearStop();
+  set_running(true);
+  std::thread(RequeryWorker, this).detach();
+  return true;
+}
+
+int OtherDomainStore::RowIdAt(size_t position) {
+  std::lock_guard lock(queue_mutex_);
+  return queue_[position];
+}
+
+size_t OtherDomainStore::QueueLength() {
+  std::lock_guard lock(queue_mutex_);
+  return queue_.size();
+}
+
+bool OtherDomainStore::RequeryOne(int row_id, const std::u16string& name) {
+  WhoisResult record;
+  WhoisClient client;
+  if (stop_requested()) return false;
+  int attempt = 1;
+  int state = kWhoisNetworkError;
+  while (attempt <= attempt_limit_) {
+    state = client.Query(name, &record);
+    std::this_thread::sleep_for(attempt_pause_);
+    if (state != kWhoisNetworkError) break;
+    ++attempt;
+    if (stop_requested()) break;
+  }
+  if (stop_requested()) return false;
+  const bool failed = attempt > attempt_limit_;
+  if (failed) {
+    // Nothing new came: keep what is stored and only say that the refresh failed.
+    record = WhoisResult();
+    GetInfoByRowID(&record, row_id);
+    record.registrant_status = StrRes::Instance().Get(kRequeryFailedText);
+  } else {
+    record.registrant_status = client.StateText();
+  }
+  record.row_id = FormatText(u"%d", {std::int64_t{row_id}});
+  results_.push_back(std::move(record));
+  MessageSink::Main().Post(failed ? msg::kRequeryDomainFailed : msg::kRequeryDomainDone, 0, 0);
+  return true;
+}
+
+int OtherDomainStore::RequeryWorker(OtherDomainStore* store) {
+  store->position_ = 0;
+  store->results_.clear();
+  while (!store->stop_requested() && store->position_ < store->QueueLength()) {
+    const int row_id = store->RowIdAt(store->position_);
+    const std::u16string name = store->GetNameByRowID(row_id);
+    if (name.empty()) {
+      ++store->position_;
+      continue;
+    }
+    if (!store->RequeryOne(row_id, name)) break;
+    ++store->position_;
+  }
+  store->UpdateOtherList(store->results_);
+  store->results_.clear();
+  {
+    std::lock_guard lock(store->queue_mutex_);
+    store->queue_.clear();
+  }
+  store->position_ = 0;
+  store->set_running(false);
+  MessageSink::Main().Post(msg::kRequeryFinished, 0, 0);
+  return 0;
+}
+
+}  // namespace tessaro

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <thread>
+
+#include "base/Messages.h"
+#include "base/StrRes.h"
+#include "base/Text.h"
+#include "platform/WhoisServerOverrides.h"
+#include "query/WhoisLimits.h"
+#include "query/WhoisParser.h"
+#include "store/OtherDomainStore.h"
+#include "store/StoreTestSupport.h"
+#include "support/FakeWhoisServer.h"
+#include "support/RecordingMessageSink.h"
+
+namespace tessaro {
+namespace {
+
+using test::Delivered;
+using test::FakeWhoisServer;
+using test::Followed;
+using test::TempProgramDir;
+
+constexpr char kAlphaRecord[] =
+    "Domain Name: ALPHA.ORG\r\n"
+    "Registrar: New Registrar Inc.\r\n"
+    "Creation Date: 2010-05-06T01:02:03Z\r\n"
+    "Registry Expiry Date: 2031-01-02T00:00:00Z\r\n"
+    "Registrant Organization: Alpha Org\r\n"
+    "Domain Status: clientTransferProhibited\r\n"
+    "Name Server: NS1.ALPHA.ORG\r\n";
+
+// The followed table with a few .org rows, the WHOIS traffic of .org sent to a fake server on
+// loopback, and short waiting constants so that failing exchanges end quickly.
+class RequeryTest : public testing::Test {
+ protected:
+  RequeryTest() {
+    WhoisParser::Load();
+    setenv("TESSARO_WHOIS_SERVERS", (".org=" + server_.Address()).c_str(), 1);
+    WhoisServerOverrides::Reload();
+    WhoisLimits limits;
+    limits.send_timeout = std::chrono::milliseconds(200);
+    limits.receive_timeout = std::chrono::milliseconds(200);
+    WhoisLimits::Set(limits);
+    store_.set_attempt_limit(3);
+    store_.set_attempt_pause(std::chrono::milliseconds(1));
+  }
+
+  int Insert(const char16_t* name) {
+    int row_id = 0;
+    EXPECT_TRUE(store_.InsertToOther(Followed(name, u"2020-01-01"), &row_id));
+    return row_id;
+  }
+
+  WhoisResult Stored(int row_id) {
+    WhoisResult record;
+    store_.GetInfoByRowID(&record, row_id);
+    return record;
+  }
+
+  // Runs the worker on this thread, as the page's thread would.
+  void RunWorker() {
+    store_.set_running(true);
+    store_.ClearStop();
+    EXPECT_EQ(OtherDomainStore::RequeryWorker(&store_), 0);
+    EXPECT_FALSE(store_.running());
+  }
+
+  TempProgramDir dir_{Delivered()};
+  FakeWhoisServer server_;
+  test::RecordingMessageSink sink_;
+  OtherDomainStore& store_ = OtherDomainStore::Instance();
+};
+
+TEST_F(RequeryTest, AnsweredDomainsAreRewrittenWithTheirNewState) {
+  const int alpha = Insert(u"alpha.org");
+  const int beta = Insert(u"beta.org");
+  server_.SetReply("alpha.org", FakeWhoisServer::Reply::Text(kAlphaRecord));
+  store_.QueueForRequery(alpha);
+  store_.QueueForRequery(beta);
+  RunWorker();
+
+  const WhoisResult a = Stored(alpha);
+  EXPECT_EQ(a.domain, u"alpha.org");
+  EXPECT_EQ(a.registrant_status, StrRes::Instance().Get(600));
+  EXPECT_EQ(a.sponsoring_registrar, u"New Registrar Inc.");
+  EXPECT_EQ(a.expiration_date, u"2031-01-02");
+  EXPECT_EQ(a.registrant_organization, u"Alpha Org");
+  // A domain that is no longer registered has nothing else to keep.
+  const WhoisResult b = Stored(beta);
+  EXPECT_EQ(b.registrant_status, StrRes::Instance().Get(606));
+  EXPECT_EQ(b.expiration_date, u"");
+  EXPECT_EQ(b.registrant_name, u"");
+  EXPECT_EQ(sink_.Count(msg::kRequeryDomainDone), 2);
+  EXPECT_EQ(sink_.Count(msg::kRequeryDomainFailed), 0);
+  EXPECT_EQ(sink_.Count(msg::kRequeryFinished), 1);
+  EXPECT_EQ(sink_.Messages().back().number, msg::kRequeryFinished);
+}
+
+// Every attempt failed on the network: the stored WHOIS data stays, only the status says so.
+TEST_F(RequeryTest, DomainThatFailedEveryAttemptKeepsItsStoredData) {
+  const int alpha = Insert(u"alpha.org");
+  const WhoisResult before = Stored(alpha);
+  server_.SetDefaultReply(FakeWhoisServer::Reply::CloseAtOnce());
+  store_.QueueForRequery(alpha);
+  RunWorker();
+
+  EXPECT_EQ(server_.Connections(), 3);  // the attempt limit
+  WhoisResult expected = before;
+  expected.registrant_status = StrRes::Instance().Get(184);
+  EXPECT_EQ(Stored(alpha), expected);
+  EXPECT_EQ(sink_.Count(msg::kRequeryDomainFailed), 1);
+  EXPECT_EQ(sink_.Count(msg::kRequeryDomainDone), 0);
+  EXPECT_EQ(sink_.Count(msg::kRequeryFinished), 1);
+}
+
+TEST_F(RequeryTest, QueuedRowThatNoLongerExistsIsSkipped) {
+  const int alpha = Insert(u"alpha.org");
+  const int gone = Insert(u"gone.org");
+  ASSERT_TRUE(store_.DeleteFromOther(gone));
+  server_.SetReply("alpha.org", FakeWhoisServer::Reply::Text(kAlphaRecord));
+  store_.QueueForRequery(gone);
+  store_.QueueForRequery(alpha);
+  RunWorker();
+
+  EXPECT_EQ(server_.Connections(), 1);
+  EXPECT_EQ(sink_.Count(msg::kRequeryDomainDone), 1);
+  EXPECT_EQ(sink_.Count(msg::kRequeryFinished), 1);
+  EXPECT_EQ(store_.GetTotalCount(), 1);
+  EXPECT_EQ(Stored(alpha).expiration_date, u"2031-01-02");
+}
+
+TEST_F(RequeryTest, StoppedRunWritesWhatFinishedAndEndsOnce) {
+  const int alpha = Insert(u"alpha.org");
+  const int slow = Insert(u"slow.org");
+  const int never = Insert(u"never.org");
+  server_.SetReply("alpha.org", FakeWhoisServer::Reply::Text(kAlphaRecord));
+  server_.SetReply("slow.org", FakeWhoisServer::Reply::Silence());
+  for (int row_id : {alpha, slow, never}) store_.QueueForRequery(row_id);
+  ASSERT_TRUE(store_.StartRequery());
+  EXPECT_FALSE(store_.StartRequery());  // one run at a time
+  ASSERT_TRUE(sink_.WaitFor(msg::kRequeryDomainDone));
+  ASSERT_TRUE(server_.WaitForConnections(2, std::chrono::seconds(10)));
+  store_.RequestStop();
+  ASSERT_TRUE(sink_.WaitFor(msg::kRequeryFinished));
+  while (store_.running()) std::this_thread::yield();
+
+  EXPECT_EQ(Stored(alpha).expiration_date, u"2031-01-02");
+  EXPECT_EQ(Stored(slow).registrant_status, u"已注册");  // dropped: unchanged
+  EXPECT_EQ(Stored(never).expiration_date, u"2020-01-01");
+  EXPECT_EQ(server_.Connections(), 2);
+  EXPECT_EQ(sink_.Count(msg::kRequeryDomainDone), 1);
+  EXPECT_EQ(sink_.Count(msg::kRequeryDomainFailed), 0);
+  EXPECT_EQ(sink_.Count(msg::kRequeryFinished), 1);
+
+  // The queue was emptied: a new run without queued rows queries nothing.
+  sink_.Clear();
+  RunWorker();
+  EXPECT_EQ(server_.Connections(), 2);
+  EXPECT_EQ(sink_.Count(msg::kRequeryFinished), 1);
+}
+
+}  // namespace
+}  // namespace tessaro
