@@ -5,7 +5,19 @@
 namespace tessaro::cli {
 
 const std::vector<Command>& AllCommands() {
-  static const std::vector<Command> commands = {};
+  static const std::vector<Command> commands = {
+      {"followed",
+       "list [FILTER...] | add [--query] NAME... | requery (--all | ROWID...)\n"
+       "      list the followed domains as JSON lines, follow names (with their WHOIS data\n"
+       "      when --query is given) or query followed rows anew and store the results",
+       RunFollowed},
+      {"mine",
+       "list [FILTER...] [--status S] [--group G | --no-group] [--template T]\n"
+       "      list the owned domains as JSON lines; FILTER: --reg-from/--reg-to D,\n"
+       "      --exp-from/--exp-to D, --suffix S, --keyword K [--position any|start|end],\n"
+       "      --min-length/--max-length N, --sort COLUMN [--desc], --page N (0: all)",
+       RunMine},
+  };
   return commands;
 }
 

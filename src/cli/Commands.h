@@ -23,4 +23,10 @@ const std::vector<Command>& AllCommands();
 // Writes "tessaro-cli: <message>" to standard error and returns kExitUsage.
 int UsageError(const std::string& message);
 
+// followed list|add|requery: the followed domains, filtered and paged as on their page.
+int RunFollowed(const std::vector<std::string>& args);
+
+// mine list: the owned domains, filtered and paged as on their page.
+int RunMine(const std::vector<std::string>& args);
+
 }  // namespace tessaro::cli

@@ -1,0 +1,140 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "base/Messages.h"
+#include "base/Text.h"
+#include "cli/CallbackSink.h"
+#include "cli/CliArgs.h"
+#include "cli/Commands.h"
+#include "cli/StoreCli.h"
+#include "query/DomainName.h"
+#include "query/WhoisClient.h"
+#include "store/OtherDomainStore.h"
+#include "store/SqliteDb.h"
+
+namespace tessaro::cli {
+namespace {
+
+const std::vector<StoreCli::SortColumn> kSortColumns = {
+    {"domain", 1},          {"registrant_status", 2},    {"registration_date", 3},
+    {"expiration_date", 4}, {"sponsoring_registrar", 5}, {"registrant_organization", 6},
+    {"registrant_name", 7}, {"administrative_email", 8}, {"status", 9},
+    {"name_server", 10}};
+
+void PrintRow(const WhoisResult& record) { std::cout << StoreCli::FollowedJsonLine(record); }
+
+// followed list [FILTER...]: the rows of the page (all by default), filtered and sorted.
+int List(const std::vector<std::string>& words) {
+  std::set<std::string> flags = {"--desc"};
+  CliArgs args(words, StoreCli::FilterOptions(), flags);
+  OtherDomainStore& store = OtherDomainStore::Instance();
+  std::string error;
+  if (!args.error().empty()) return UsageError("followed list: " + args.error());
+  if (!args.positionals().empty()) {
+    return UsageError("followed list: unexpected \"" + args.positionals().front() + "\"");
+  }
+  if (!StoreCli::ApplyFilter(&args, kSortColumns, &store.filter(), &error)) {
+    return UsageError("followed list: " + error);
+  }
+  const int page = StoreCli::Page(&args);
+  if (!args.error().empty()) return UsageError("followed list: " + args.error());
+  if (!StoreCli::OpenDatabase("followed list")) return kExitFailure;
+  CallbackSink sink([](int message, std::intptr_t wparam) {
+    if (message == msg::kFollowedRow) PrintRow(*reinterpret_cast<const WhoisResult*>(wparam));
+  });
+  store.GetRowsByPage(page);
+  std::cerr << store.GetCount() << " of " << store.GetTotalCount() << " followed domains match; "
+            << store.GetWillExpireCount() << " expire soon, " << store.GetExpiredCount()
+            << " expired\n";
+  return kExitOk;
+}
+
+// followed add [--query] NAME...: follows the names, with their WHOIS data when --query is given.
+int Add(const std::vector<std::string>& words) {
+  CliArgs args(words, {}, {"--query"});
+  if (!args.error().empty()) return UsageError("followed add: " + args.error());
+  if (args.positionals().empty()) return UsageError("followed add: give at least one domain name");
+  std::vector<WhoisResult> records;
+  for (const std::string& word : args.positionals()) {
+    WhoisResult record;
+    record.domain = DomainName::NormalizeQueryName(Utf8ToUtf16(word));
+    if (record.domain.empty()) return UsageError("followed add: \"" + word + "\" is no name");
+    records.push_back(std::move(record));
+  }
+  if (!StoreCli::OpenDatabase("followed add")) return kExitFailure;
+  if (args.Has("--query")) {
+    for (WhoisResult& record : records) {
+      WhoisClient client;
+      client.Query(std::u16string(record.domain), &record);
+      record.registrant_status = client.StateText();
+    }
+  }
+  OtherDomainStore& store = OtherDomainStore::Instance();
+  sqlite3* db = SqliteDb::Handle();
+  SqliteDb::Exec(db, u"BEGIN TRANSACTION;");
+  bool all_added = true;
+  for (WhoisResult& record : records) {
+    int row_id = 0;
+    if (!store.InsertToOther(record, &row_id)) {
+      std::cerr << "tessaro-cli: followed add: " << Utf16ToUtf8(record.domain)
+                << " was not stored\n";
+      all_added = false;
+      continue;
+    }
+    store.GetInfoByRowID(&record, row_id);
+    PrintRow(record);
+  }
+  SqliteDb::Exec(db, u"COMMIT TRANSACTION;");
+  return all_added ? kExitOk : kExitFailure;
+}
+
+// followed requery (--all | ROWID...): queries the rows' domains anew and stores the results.
+int Requery(const std::vector<std::string>& words) {
+  CliArgs args(words, {}, {"--all"});
+  if (!args.error().empty()) return UsageError("followed requery: " + args.error());
+  if (args.Has("--all") == !args.positionals().empty()) {
+    return UsageError("followed requery: give row ids or --all");
+  }
+  std::vector<int> row_ids;
+  for (const std::string& word : args.positionals()) {
+    const std::u16string text = Utf8ToUtf16(word);
+    if (text.size() > 9 || text.find_first_not_of(u"0123456789") != std::u16string::npos) {
+      return UsageError("followed requery: \"" + word + "\" is no row id");
+    }
+    row_ids.push_back(std::stoi(word));
+  }
+  if (!StoreCli::OpenDatabase("followed requery")) return kExitFailure;
+  OtherDomainStore& store = OtherDomainStore::Instance();
+  if (args.Has("--all")) store.GetAllRowIDs(&row_ids);
+  int done = 0;
+  int failed = 0;
+  CallbackSink sink([&](int message, std::intptr_t) {
+    if (message == msg::kRequeryDomainDone) ++done;
+    if (message == msg::kRequeryDomainFailed) ++failed;
+  });
+  for (int row_id : row_ids) store.QueueForRequery(row_id);
+  store.ClearStop();
+  store.set_running(true);
+  OtherDomainStore::RequeryWorker(&store);  // on this thread: the command waits for it anyway
+  for (int row_id : row_ids) {
+    WhoisResult record;
+    store.GetInfoByRowID(&record, row_id);
+    if (!record.domain.empty()) PrintRow(record);
+  }
+  std::cerr << done + failed << " re-queried, " << failed << " failed\n";
+  return failed == 0 ? kExitOk : kExitFailure;
+}
+
+}  // namespace
+
+int RunFollowed(const std::vector<std::string>& args) {
+  const std::string sub = args.empty() ? "" : args.front();
+  const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
+  if (sub == "list") return List(rest);
+  if (sub == "add") return Add(rest);
+  if (sub == "requery") return Requery(rest);
+  return UsageError("followed: say list, add or requery");
+}
+
+}  // namespace tessaro::cli

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+#include <json/json.h>
+#include <stdlib.h>
+
+#include <sstream>
+
+#include "base/Text.h"
+#include "store/MyDomainStore.h"
+#include "store/OtherDomainStore.h"
+#include "store/StoreTestSupport.h"
+#include "support/CliProcess.h"
+#include "support/FakeWhoisServer.h"
+
+namespace tessaro {
+namespace {
+
+using test::CliResult;
+using test::Delivered;
+using test::FakeWhoisServer;
+using test::RunCli;
+using test::TempProgramDir;
+
+std::vector<Json::Value> JsonLines(const std::string& out) {
+  std::vector<Json::Value> lines;
+  std::istringstream in(out);
+  std::string line;
+  while (std::getline(in, line)) {
+    Json::Value value;
+    std::istringstream line_in(line);
+    line_in >> value;
+    lines.push_back(value);
+  }
+  return lines;
+}
+
+std::vector<std::string> Domains(const CliResult& result) {
+  std::vector<std::string> domains;
+  for (const Json::Value& line : JsonLines(result.out))
+    domains.push_back(line["domain"].asString());
+  return domains;
+}
+
+class StoreCliTest : public testing::Test {
+ protected:
+  CliResult Cli(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--home", dir_.path().string()});
+    return RunCli(args);
+  }
+
+  TempProgramDir dir_{Delivered()};
+};
+
+TEST_F(StoreCliTest, FollowedAddThenListWithFilterAndSort) {
+  const CliResult added = Cli({"followed", "add", "Zeta.com", "www.alpha.org", "beta.com"});
+  ASSERT_EQ(added.exit_code, 0) << added.err;
+  EXPECT_EQ(Domains(added), (std::vector<std::string>{"zeta.com", "alpha.org", "beta.com"}));
+  EXPECT_EQ(JsonLines(added.out)[0]["rowid"].asString(), "1");
+
+  const CliResult sorted = Cli({"followed", "list", "--sort", "domain", "--desc"});
+  EXPECT_EQ(Domains(sorted), (std::vector<std::string>{"zeta.com", "beta.com", "alpha.org"}));
+  const CliResult filtered =
+      Cli({"followed", "list", "--suffix", ".com", "--keyword", "ta", "--position", "end"});
+  EXPECT_EQ(Domains(filtered), (std::vector<std::string>{"beta.com", "zeta.com"}));
+  EXPECT_NE(filtered.err.find("2 of 3 followed domains match"), std::string::npos);
+  EXPECT_EQ(Domains(Cli({"followed", "list", "--page", "2"})), std::vector<std::string>{});
+}
+
+TEST_F(StoreCliTest, FollowedRequeryStoresTheAnswers) {
+  FakeWhoisServer server;
+  server.SetReply("alpha.org", FakeWhoisServer::Reply::Text(
+                                   "Domain Name: ALPHA.ORG\r\nRegistrar: Some Registrar\r\n"
+                                   "Registry Expiry Date: 2032-07-08T00:00:00Z\r\n"));
+  setenv("TESSARO_WHOIS_SERVERS", (".org=" + server.Address()).c_str(), 1);
+  ASSERT_EQ(Cli({"followed", "add", "alpha.org", "beta.org"}).exit_code, 0);
+
+  const CliResult requery = Cli({"followed", "requery", "--all"});
+  EXPECT_EQ(requery.exit_code, 0) << requery.err;
+  const std::vector<Json::Value> rows = JsonLines(requery.out);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]["expiration_date"].asString(), "2032-07-08");
+  EXPECT_EQ(rows[0]["sponsoring_registrar"].asString(), "Some Registrar");
+  EXPECT_EQ(rows[1]["registrant_status"].asString(), "未注册");
+  EXPECT_NE(requery.err.find("2 re-queried, 0 failed"), std::string::npos);
+}
+
+TEST_F(StoreCliTest, MineListFiltersByGroupAndSortsByAccount) {
+  MyDomainStore& store = MyDomainStore::Instance();
+  const struct {
+    const char16_t* id;
+    const char16_t* name;
+    const char16_t* group;
+    const char16_t* account;
+  } kRows[] = {{u"1", u"a.com", u"", u"acc2"},
+               {u"2", u"b.net", u"vip", u"acc1"},
+               {u"3", u"c.com", u"", u"acc1"}};
+  for (const auto& row : kRows) {
+    MyDomainRecord record;
+    record.domain_name_id = row.id;
+    record.domain_name = row.name;
+    record.my_group = row.group;
+    record.varnel_id = row.account;
+    ASSERT_TRUE(store.InsertToMyDomainName(record));
+  }
+  const CliResult ungrouped = Cli({"mine", "list", "--no-group", "--sort", "account"});
+  ASSERT_EQ(ungrouped.exit_code, 0) << ungrouped.err;
+  EXPECT_EQ(Domains(ungrouped), (std::vector<std::string>{"c.com", "a.com"}));
+  EXPECT_EQ(JsonLines(ungrouped.out)[0]["account"].asString(), "acc1");
+  EXPECT_EQ(Domains(Cli({"mine", "list", "--group", "vip"})), std::vector<std::string>{"b.net"});
+}
+
+TEST_F(StoreCliTest, BadOptionsAreClearErrors) {
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } kCases[] = {
+      {{"followed"}, "say list, add or requery"},
+      {{"followed", "list", "--sort", "nope"}, "--sort must be one of domain"},
+      {{"followed", "list", "--position", "middle"}, "--position must be any, start or end"},
+      {{"followed", "list", "--reg-from", "2020-01-01"}, "a date range needs both ends"},
+      {{"followed", "list", "--page", "-1"}, "--page must be a whole number"},
+      {{"followed", "requery"}, "give row ids or --all"},
+      {{"followed", "requery", "1x"}, "\"1x\" is no row id"},
+      {{"followed", "add"}, "give at least one domain name"},
+      {{"mine", "list", "--group", "g", "--no-group"}, "exclude each other"},
+  };
+  for (const auto& c : kCases) {
+    const CliResult result = Cli(c.args);
+    EXPECT_EQ(result.exit_code, 2) << c.message;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+  }
+}
+
+}  // namespace
+}  // namespace tessaro
