@@ -17,6 +17,8 @@ const std::vector<Command>& AllCommands() {
        "      --exp-from/--exp-to D, --suffix S, --keyword K [--position any|start|end],\n"
        "      --min-length/--max-length N, --sort COLUMN [--desc], --page N (0: all)",
        RunMine},
+      {"whois", "[--detail] NAME...\n      query each name once and print one JSON line per name",
+       RunWhois},
   };
   return commands;
 }
