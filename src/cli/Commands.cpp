@@ -6,6 +6,11 @@ namespace tessaro::cli {
 
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
+      {"export",
+       "followed|mine|results FILE [--format txt|xlsx] [--input JSONL] [--unregistered]\n"
+       "      write the followed domains, my domains or query results (JSON lines as whois\n"
+       "      prints them; standard input without --input) to a TXT list or an xlsx workbook",
+       RunExport},
       {"followed",
        "list [FILTER...] | add [--query] NAME... | requery (--all | ROWID...)\n"
        "      list the followed domains as JSON lines, follow names (with their WHOIS data\n"
