@@ -6,6 +6,11 @@ namespace tessaro::cli {
 
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
+      {"export",
+       "followed|mine|results FILE [--format txt|xlsx] [--input JSONL] [--unregistered]\n"
+       "      write the followed domains, my domains or query results (JSON lines as whois\n"
+       "      prints them; standard input without --input) to a TXT list or an xlsx workbook",
+       RunExport},
       {"followed",
        "list [FILTER...] | add [--query] NAME... | requery (--all | ROWID...)\n"
        "      list the followed domains as JSON lines, follow names (with their WHOIS data\n"
@@ -17,6 +22,8 @@ const std::vector<Command>& AllCommands() {
        "      --exp-from/--exp-to D, --suffix S, --keyword K [--position any|start|end],\n"
        "      --min-length/--max-length N, --sort COLUMN [--desc], --page N (0: all)",
        RunMine},
+      {"whois", "[--detail] NAME...\n      query each name once and print one JSON line per name",
+       RunWhois},
   };
   return commands;
 }

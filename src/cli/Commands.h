@@ -23,10 +23,16 @@ const std::vector<Command>& AllCommands();
 // Writes "tessaro-cli: <message>" to standard error and returns kExitUsage.
 int UsageError(const std::string& message);
 
+// export KIND FILE: the followed or owned domains, or query results, to a TXT list or a workbook.
+int RunExport(const std::vector<std::string>& args);
+
 // followed list|add|requery: the followed domains, filtered and paged as on their page.
 int RunFollowed(const std::vector<std::string>& args);
 
 // mine list: the owned domains, filtered and paged as on their page.
 int RunMine(const std::vector<std::string>& args);
+
+// whois [--detail] NAME...: one WHOIS query per name, one JSON line per result.
+int RunWhois(const std::vector<std::string>& args);
 
 }  // namespace tessaro::cli

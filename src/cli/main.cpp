@@ -7,6 +7,7 @@
 #include "base/Text.h"
 #include "cli/Commands.h"
 #include "listtools/PinyinTable.h"
+#include "query/WhoisParser.h"
 
 namespace {
 
@@ -18,6 +19,8 @@ using tessaro::cli::UsageError;
 // The resource store reads the pinyin table and the WHOIS rules through loaders that their
 // modules provide; they must be known before the store's first use.
 void RegisterResourceLoaders() {
+  tessaro::StrRes::RegisterLoader(tessaro::StrRes::LoaderSlot::kWhoisRules,
+                                  tessaro::WhoisParser::Load);
   tessaro::StrRes::RegisterLoader(tessaro::StrRes::LoaderSlot::kPinyin,
                                   tessaro::PinyinTable::LoadInstalled);
 }

@@ -4,6 +4,8 @@
 
 #include "export/ResultSelection.h"
 #include "export/XlsxSheet.h"
+#include "store/MyDomainStore.h"
+#include "store/OtherDomainStore.h"
 
 namespace tessaro::ExcelExport {
 namespace {
@@ -13,6 +15,14 @@ const std::vector<std::u16string_view> kWhoisTitles = {
     u"域名",     u"注册状态", u"注册日期", u"过期日期", u"注册商",
     u"注册单位", u"联系人",   u"邮箱",     u"域名状态", u"DNS服务器"};
 constexpr int kFirstWhoisField = 2;
+
+const std::vector<std::u16string_view> kMyDomainTitles = {
+    u"域名", u"状态",      u"注册者",       u"联系人",       u"注册日期", u"过期日期",  u"域名模板",
+    u"分组", u"DNS服务器", u"是否过期提醒", u"是否自动续费", u"域名备注", u"所属禾鸥ID"};
+constexpr int kAccountIdColumn = 12;
+
+// Longer decimals would not survive the spreadsheet's double-precision numbers.
+constexpr size_t kMaxExactDigits = 15;
 
 // The writer creates the file itself; a file already there is removed first, as the user chose
 // to replace it. Anything else at the path (a folder) is left for the writer to fail on.
@@ -29,7 +39,77 @@ void WriteWhoisRow(const WhoisResult& record, XlsxSheet* sheet) {
   }
 }
 
+// True when the text is the usual decimal form of a number a spreadsheet holds exactly, so the
+// number cell shows the same digits: no sign, no leading zero, at most 15 digits.
+bool IsExactNumber(std::u16string_view text) {
+  if (text.empty() || text.size() > kMaxExactDigits) return false;
+  if (text.size() > 1 && text[0] == u'0') return false;
+  for (char16_t c : text) {
+    if (c < u'0' || c > u'9') return false;
+  }
+  return true;
+}
+
+double NumberOf(std::u16string_view digits) {
+  double value = 0;
+  for (char16_t c : digits) value = value * 10 + (c - u'0');
+  return value;
+}
+
+void WriteMyDomainRow(const MyDomainRecord& record, XlsxSheet* sheet) {
+  sheet->NextRow();
+  const std::u16string* texts[] = {&record.domain_name,
+                                   &record.status,
+                                   &record.registrant_organization,
+                                   &record.registrant_name,
+                                   &record.registration_date,
+                                   &record.expiration_date,
+                                   &record.template_name,
+                                   &record.my_group,
+                                   &record.name_server,
+                                   &record.is_regist_remind,
+                                   &record.is_auto_renew,
+                                   &record.name_remarks};
+  for (size_t column = 0; column < std::size(texts); ++column) {
+    sheet->WriteText(static_cast<int>(column), *texts[column]);
+  }
+  if (IsExactNumber(record.varnel_id)) {
+    sheet->WriteNumber(kAccountIdColumn, NumberOf(record.varnel_id));
+  } else {
+    sheet->WriteText(kAccountIdColumn, record.varnel_id);
+  }
+}
+
 }  // namespace
+
+bool ExportMyDomainsExcel(const std::vector<int>& row_ids, const std::filesystem::path& path) {
+  if (row_ids.empty() || path.empty()) return false;
+  RemoveExistingFile(path);
+  XlsxSheet sheet(path, "myname", kMyDomainTitles);
+  MyDomainStore& store = MyDomainStore::Instance();
+  for (int row_id : row_ids) {
+    if (!sheet.ok()) break;
+    MyDomainRecord record;
+    store.GetInfoByRowID(&record, row_id);
+    if (!record.domain_name.empty()) WriteMyDomainRow(record, &sheet);
+  }
+  return sheet.Close();
+}
+
+bool ExportFollowedDomainsExcel(const std::vector<int>& row_ids,
+                                const std::filesystem::path& path) {
+  if (row_ids.empty() || path.empty()) return false;
+  RemoveExistingFile(path);
+  XlsxSheet sheet(path, "guanzhu", kWhoisTitles);
+  OtherDomainStore& store = OtherDomainStore::Instance();
+  for (int row_id : row_ids) {
+    if (!sheet.ok()) break;
+    WhoisResult record;
+    store.GetInfoByRowID(&record, row_id);
+    if (!record.domain.empty()) WriteWhoisRow(record, &sheet);
+  }
+  return sheet.Close();
+}
 
 bool ExportResultsExcel(const std::vector<WhoisResult>& results, const std::vector<size_t>& indexes,
                         const std::filesystem::path& path) {

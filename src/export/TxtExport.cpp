@@ -3,6 +3,8 @@
 #include "base/Text.h"
 #include "base/TextFile.h"
 #include "export/ResultSelection.h"
+#include "store/MyDomainStore.h"
+#include "store/OtherDomainStore.h"
 
 namespace tessaro::TxtExport {
 namespace {
@@ -25,6 +27,18 @@ bool ExportNameListTxt(const std::vector<std::u16string>& names,
     text += kLineBreak;
   }
   return WriteTxt(text, path);
+}
+
+bool ExportAllMyNamesTxt(const std::filesystem::path& path) {
+  std::vector<std::u16string> names;
+  MyDomainStore::Instance().GetAllDomainName(&names);
+  return ExportNameListTxt(names, path);
+}
+
+bool ExportAllFollowedNamesTxt(const std::filesystem::path& path) {
+  std::vector<std::u16string> names;
+  OtherDomainStore::Instance().GetAllDomainName(&names);
+  return ExportNameListTxt(names, path);
 }
 
 bool ExportResultsTxt(const std::vector<WhoisResult>& results, const std::vector<size_t>& indexes,

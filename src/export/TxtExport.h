@@ -16,6 +16,11 @@ namespace tessaro::TxtExport {
 
 bool ExportNameListTxt(const std::vector<std::u16string>& names, const std::filesystem::path& path);
 
+// Every domain name of the my-domains store, then ExportNameListTxt.
+bool ExportAllMyNamesTxt(const std::filesystem::path& path);
+// Every domain name of the followed-domains store, then ExportNameListTxt.
+bool ExportAllFollowedNamesTxt(const std::filesystem::path& path);
+
 // The domain names of the results at the given indexes, in index order; an index that is not
 // below the number of results is skipped.
 bool ExportResultsTxt(const std::vector<WhoisResult>& results, const std::vector<size_t>& indexes,

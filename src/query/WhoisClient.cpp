@@ -69,6 +69,7 @@ bool Exchange(TcpSocket* socket, const Ipv4Endpoint& endpoint, const std::string
 }  // namespace
 
 int WhoisClient::Query(const std::u16string& name, WhoisResult* result) {
+  StrRes::Instance();  // the parsing rules are loaded with the resource store
   ResetTexts();
   *result = WhoisResult();
   result->domain = name;

@@ -24,10 +24,11 @@ std::map<RuleKey, std::u16string>& Rules() {
 
 // Phrases of replies about names that have no record, tested in this order. Besides the classic
 // wording, a few registries of the table answer in their own words: GoDaddy Registry says "No
-// Data Found" for a free name and CNNIC calls a reserved name "prohibited".
+// Data Found" for a free name, .top answers like .wang, and CNNIC calls a reserved name
+// "prohibited".
 constexpr std::array<std::u16string_view, 3> kUnregisteredPhrases = {u"no match", u"not found",
                                                                      u"no data found"};
-constexpr std::u16string_view kWangUnregisteredPhrase = u"the queried object does not exist:";
+constexpr std::u16string_view kNoObjectPhrase = u"the queried object does not exist:";
 constexpr std::u16string_view kInAuditingPhrase = u"is in auditing";
 constexpr std::array<std::u16string_view, 7> kReservedPhrases = {
     u"is in the reserved",
@@ -171,7 +172,8 @@ std::u16string WhoisParser::Lookup(std::u16string_view section, std::u16string_v
 
 int WhoisParser::Classify(std::u16string_view lower_reply, std::u16string_view server_key) {
   if (ContainsAny(lower_reply, kUnregisteredPhrases)) return kWhoisUnregistered;
-  if (server_key == u".wang" && ContainsAny(lower_reply, kWangUnregisteredPhrase)) {
+  if ((server_key == u".wang" || server_key == u".top") &&
+      ContainsAny(lower_reply, kNoObjectPhrase)) {
     return kWhoisUnregistered;
   }
   if (ContainsAny(lower_reply, kInAuditingPhrase)) return kWhoisInAuditing;

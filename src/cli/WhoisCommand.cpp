@@ -1,0 +1,33 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "base/Text.h"
+#include "cli/CliArgs.h"
+#include "cli/Commands.h"
+#include "cli/WhoisJson.h"
+#include "query/DomainName.h"
+#include "query/WhoisClient.h"
+
+namespace tessaro::cli {
+
+// tessaro-cli whois [--detail] NAME...: queries each name once, as the query list would hold it,
+// and prints one JSON line per name. Succeeds when no name ended in a network failure.
+int RunWhois(const std::vector<std::string>& args) {
+  CliArgs parsed(args, {}, {"--detail"});
+  if (!parsed.error().empty()) return UsageError("whois: " + parsed.error());
+  if (parsed.positionals().empty()) return UsageError("whois: give at least one domain name");
+  bool all_answered = true;
+  for (const std::string& name : parsed.positionals()) {
+    WhoisClient client;
+    client.SetDetail(parsed.Has("--detail"));
+    WhoisResult result;
+    const int state = client.Query(DomainName::NormalizeQueryName(Utf8ToUtf16(name)), &result);
+    result.registrant_status = client.StateText();
+    std::cout << WhoisJsonLine(result, state) << std::flush;
+    if (state == kWhoisNetworkError) all_answered = false;
+  }
+  return all_answered ? kExitOk : kExitFailure;
+}
+
+}  // namespace tessaro::cli

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "query/WhoisResult.h"
+
+namespace tessaro::cli {
+
+// One WHOIS result as a line of JSON: the keys domain, state (the number), registrant_status,
+// registration_date, expiration_date, sponsoring_registrar, registrant_organization,
+// registrant_name, administrative_email, status, name_server, whois_server, updated_date; text as
+// UTF-8, unescaped.
+std::string WhoisJsonLine(const WhoisResult& result, int state);
+
+}  // namespace tessaro::cli

@@ -1,0 +1,219 @@
+#include "query/QueryEngine.h"
+
+#include <algorithm>
+#include <system_error>
+#include <thread>
+
+#include "base/Log.h"
+#include "base/MessageSink.h"
+#include "base/Messages.h"
+#include "base/StrRes.h"
+#include "base/Text.h"
+#include "query/DomainName.h"
+#include "query/WhoisClient.h"
+#include "query/WhoisState.h"
+
+namespace tessaro {
+namespace {
+
+constexpr int kFailedText = 182;
+constexpr int kBeingQueriedText = 183;
+
+const std::u16string& FailedText() { return StrRes::Instance().Get(kFailedText); }
+
+std::u16string BeingQueriedText(int attempt) {
+  return StrRes::Instance().Get(kBeingQueriedText) + Utf8ToUtf16(std::to_string(attempt));
+}
+
+bool IsPending(const WhoisResult& item) {
+  return item.registrant_status.empty() || item.registrant_status == FailedText();
+}
+
+void Post(int message, int index) { MessageSink::Main().Post(message, index, 0); }
+
+}  // namespace
+
+QueryEngine& QueryEngine::Instance() {
+  // Never destroyed: detached workers may still be ending while the process exits.
+  static QueryEngine* const instance = new QueryEngine;
+  return *instance;
+}
+
+bool QueryEngine::Add(std::u16string_view text) {
+  std::u16string name = DomainName::NormalizeQueryName(text);
+  if (name.empty() || running_) return false;
+  std::lock_guard lock(item_mutex_);
+  if (!names_.insert(name).second) return false;
+  WhoisResult item;
+  item.domain = std::move(name);
+  items_.push_back(std::move(item));
+  return true;
+}
+
+bool QueryEngine::RemoveAt(int index) {
+  if (running_) return false;
+  std::lock_guard lock(item_mutex_);
+  if (index < 0 || index >= static_cast<int>(items_.size())) return false;
+  names_.erase(items_[index].domain);
+  items_.erase(items_.begin() + index);
+  return true;
+}
+
+bool QueryEngine::Clear() {
+  if (running_) return false;
+  std::lock_guard lock(item_mutex_);
+  items_.clear();
+  items_.shrink_to_fit();  // a cleared list of many names gives its memory back
+  names_.clear();
+  return true;
+}
+
+bool QueryEngine::Sort(int column, bool descending) {
+  if (running_ || column < 1 || column > 10) return false;
+  const int field = column + 1;
+  std::lock_guard lock(item_mutex_);
+  std::sort(items_.begin(), items_.end(), [&](const WhoisResult& a, const WhoisResult& b) {
+    return descending ? b.Field(field) < a.Field(field) : a.Field(field) < b.Field(field);
+  });
+  sort_column_ = column;
+  sort_descending_ = descending;
+  return true;
+}
+
+int QueryEngine::Count() const {
+  std::lock_guard lock(item_mutex_);
+  return static_cast<int>(items_.size());
+}
+
+int QueryEngine::CountPending() const {
+  std::lock_guard lock(item_mutex_);
+  return static_cast<int>(std::count_if(items_.begin(), items_.end(), IsPending));
+}
+
+WhoisResult QueryEngine::Item(int index) const {
+  std::lock_guard lock(item_mutex_);
+  if (index < 0 || index >= static_cast<int>(items_.size())) return {};
+  return items_[index];
+}
+
+std::vector<WhoisResult> QueryEngine::Items() const {
+  std::lock_guard lock(item_mutex_);
+  return items_;
+}
+
+void QueryEngine::Configure(int threads, int attempts, int delay_seconds, bool detail) {
+  threads_ = threads;
+  attempts_ = attempts;
+  delay_seconds_ = delay_seconds;
+  detail_ = detail;
+}
+
+void QueryEngine::SetAttemptPause(std::chrono::milliseconds pause) { attempt_pause_ = pause; }
+
+bool QueryEngine::Start() {
+  std::lock_guard lock(finish_mutex_);
+  if (running_) return false;
+  running_ = true;
+  finished_ = 0;
+  next_ = 0;
+  stop_ = false;
+  const RunSettings run{attempts_, detail_, attempt_pause_ + std::chrono::seconds(delay_seconds_)};
+  // The finish lock is held, so no worker can end the run before every worker is counted.
+  for (run_threads_ = 0; run_threads_ < threads_; ++run_threads_) {
+    try {
+      std::thread(&QueryEngine::RunWorker, this, run).detach();
+    } catch (const std::system_error& error) {
+      Log::Error(std::string("QueryEngine::Start() - std::thread() return: ") + error.what());
+      break;
+    }
+  }
+  // A run whose workers could not all start ends with those that did; none at all is no run.
+  if (run_threads_ == 0) running_ = false;
+  return running_;
+}
+
+void QueryEngine::RequestStop() {
+  {
+    std::lock_guard lock(stop_mutex_);
+    stop_ = true;
+  }
+  stop_requested_.notify_all();
+}
+
+void QueryEngine::RunWorker(RunSettings run) {
+  std::u16string domain;
+  for (int index = next_.fetch_add(1); !stop_; index = next_.fetch_add(1)) {
+    if (index >= Count()) break;
+    if (TakeQueryable(index, &domain)) QueryItem(index, domain, run);
+  }
+  FinishWorker();
+}
+
+bool QueryEngine::TakeQueryable(int index, std::u16string* domain) {
+  std::lock_guard lock(item_mutex_);
+  const WhoisResult& item = items_[index];
+  if (item.domain.empty() || !IsPending(item)) return false;
+  *domain = item.domain;
+  return true;
+}
+
+void QueryEngine::QueryItem(int index, const std::u16string& domain, const RunSettings& run) {
+  WhoisClient client;
+  client.SetDetail(run.detail);
+  WhoisResult result;
+  bool final = false;
+  int attempt = 1;
+  SetProgress(index, BeingQueriedText(attempt), msg::kQueryItemAttempt);
+  // The attempt number is raised before the limit is tested, so the last attempt's text shows
+  // one more than the limit just before the item fails.
+  while (!stop_ && attempt <= run.attempts) {
+    if (client.Query(domain, &result) != kWhoisNetworkError) {
+      result.registrant_status = client.StateText();
+      final = true;
+      Pause(run.pause);
+      break;
+    }
+    Pause(run.pause);
+    ++attempt;
+    SetProgress(index, BeingQueriedText(attempt), msg::kQueryItemAttempt);
+  }
+  if (attempt > run.attempts) {
+    SetProgress(index, FailedText(), msg::kQueryItemFailed);
+    return;
+  }
+  if (!final) {
+    // Stopped before a final state: back to not queried, keeping the name.
+    result = WhoisResult{};
+    result.domain = domain;
+  }
+  SetItem(index, std::move(result));
+  Post(msg::kQueryItemDone, index);
+}
+
+void QueryEngine::SetProgress(int index, const std::u16string& text, int message) {
+  {
+    std::lock_guard lock(item_mutex_);
+    items_[index].registrant_status = text;
+  }
+  Post(message, index);
+}
+
+void QueryEngine::SetItem(int index, WhoisResult result) {
+  std::lock_guard lock(item_mutex_);
+  items_[index] = std::move(result);
+}
+
+void QueryEngine::Pause(std::chrono::milliseconds pause) {
+  std::unique_lock lock(stop_mutex_);
+  stop_requested_.wait_for(lock, pause, [this] { return stop_.load(); });
+}
+
+void QueryEngine::FinishWorker() {
+  std::lock_guard lock(finish_mutex_);
+  if (++finished_ < run_threads_) return;
+  next_ = 0;
+  running_ = false;
+  Post(msg::kQueryRunFinished, 0);
+}
+
+}  // namespace tessaro

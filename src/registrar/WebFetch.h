@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tessaro {
+
+// One HTTP request, owned by the caller (normally on its stack) and handed to GetWebPage.
+struct WebRequest {
+  void* internet = nullptr;      // the transfer handle opened for this request; null until opened
+  bool request = false;          // true once the URL was opened: the reply's headers arrived
+  std::u16string url;            // the URL being fetched; GetWebPage copies its argument here
+  std::uint32_t timeout_ms = 0;  // caller's limit on opening the URL; 0 means none
+};
+
+}  // namespace tessaro
+
+// The program's only HTTP code: one GET per call, redirects followed, nothing cached, and one
+// cookie store for the whole process, so the registrar's login cookie reaches every later
+// request of any thread. Besides the caller's limit, a request gives up when no connection
+// stands after RegistrarWaits::Values::connect or nothing moved for ::stall.
+namespace tessaro::WebFetch {
+
+// Fetches url and appends the reply body, byte for byte, to *body (callers pass it empty).
+// The HTTP status is not examined: an error page with a body is a success for the caller's
+// parser to reject. False on every failure, with a log line; *body is then left as it was,
+// also when the transfer broke off part-way. Blocks the calling thread; any thread may call.
+bool GetWebPage(WebRequest* request, std::string* body, const std::u16string& url);
+
+}  // namespace tessaro::WebFetch

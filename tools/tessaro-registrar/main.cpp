@@ -1,0 +1,82 @@
+// tessaro-registrar: the reference registrar API server.
+//   tessaro-registrar [--host ADDRESS] [--port N] [--seed FILE] [--db FILE]
+// Serves /clientapi/ on 127.0.0.1:8095 by default, seeded from registrar-demo.json beside the
+// program (a demo account) unless --seed names another file. Stops on SIGINT or SIGTERM.
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "RegistrarServer.h"
+
+namespace {
+
+using tessaro::registrar::RegistrarServer;
+
+constexpr int kDefaultPort = 8095;
+
+int Usage(const std::string& problem) {
+  std::cerr << "tessaro-registrar: " << problem << "\n"
+            << "usage: tessaro-registrar [--host ADDRESS] [--port N] [--seed FILE] [--db FILE]\n";
+  return 2;
+}
+
+std::filesystem::path ProgramFolder() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RegistrarServer::Options options;
+  options.port = kDefaultPort;
+  std::string seed = (ProgramFolder() / "registrar-demo.json").string();
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  for (size_t i = 0; i < args.size(); i += 2) {
+    if (i + 1 >= args.size()) return Usage(args[i] + " needs a value");
+    const std::string& value = args[i + 1];
+    if (args[i] == "--host") {
+      options.host = value;
+    } else if (args[i] == "--port") {
+      try {
+        options.port = std::stoi(value);
+      } catch (const std::exception&) {
+        return Usage("--port needs a number");
+      }
+      if (options.port < 0 || options.port > 65535) return Usage("--port needs 0 to 65535");
+    } else if (args[i] == "--seed") {
+      seed = value;
+    } else if (args[i] == "--db") {
+      options.database = value;
+    } else {
+      return Usage("unknown option " + args[i]);
+    }
+  }
+
+  // Block the stop signals before any thread starts, so that only sigwait receives them.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+
+  RegistrarServer server(options);
+  std::string error;
+  if (!server.SeedFile(seed, &error)) {
+    std::cerr << "tessaro-registrar: " << error << "\n";
+    return 1;
+  }
+  if (!server.Start()) {
+    std::cerr << "tessaro-registrar: cannot listen on " << options.host << ":" << options.port
+              << "\n";
+    return 1;
+  }
+  std::cout << "tessaro-registrar: listening on " << server.BaseUrl() << std::endl;
+  int received = 0;
+  sigwait(&stop_signals, &received);
+  server.Stop();
+  return 0;
+}
