@@ -1,0 +1,166 @@
+// The list tools at their largest: every four-letter combination, a join of 10,000,000 names and
+// the analysis of 1,000,000 names. Run each case in a process of its own, so that "peak_MiB"
+// (the process's high-water mark minus what it held when the case began) is that case's alone:
+//
+//   cmake --build build --target listtools_bench
+//   for f in Generate Join AnalyzeAuto AnalyzeManual; do
+//     build/bench/listtools_bench --benchmark_filter=$f; done
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/ProgramDir.h"
+#include "base/StrRes.h"
+#include "base/TextFile.h"
+#include "listtools/BoxText.h"
+#include "listtools/DomainAnalyzer.h"
+#include "listtools/DomainGenerator.h"
+#include "listtools/PinyinTable.h"
+
+namespace tessaro {
+namespace {
+
+constexpr double kMiB = 1024.0 * 1024.0;
+
+double ResidentMiB() {
+  std::ifstream statm("/proc/self/statm");
+  long pages_total = 0;
+  long pages_resident = 0;
+  statm >> pages_total >> pages_resident;
+  return static_cast<double>(pages_resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / kMiB;
+}
+
+double PeakMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// A program directory with the shipped resources in a temporary folder, so that the usage
+// counters go to a database of its own and never into the build's delivered one.
+void EnterProgramDir() {
+  static const bool entered = [] {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tessaro-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return false;
+    std::filesystem::copy(std::filesystem::path(TESSARO_BIN_DIR) / "res",
+                          std::filesystem::path(pattern) / "res",
+                          std::filesystem::copy_options::recursive);
+    ProgramDir::Set(pattern);
+    StrRes::RegisterLoader(StrRes::LoaderSlot::kPinyin, PinyinTable::LoadInstalled);
+    return ProgramDir::Enter();
+  }();
+  if (!entered) abort();
+}
+
+void BM_Generate26Pow4(benchmark::State& state) {
+  size_t lines = 0;
+  for (auto _ : state) {
+    const DomainGenerator::Combinations result = DomainGenerator::GenerateCombinations(4, 0, true);
+    lines = result.text->size() / 6;
+    benchmark::DoNotOptimize(result.text->data());
+  }
+  state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_Generate26Pow4)->Unit(benchmark::kMillisecond);
+
+// 10,000 four-letter fronts x 1,000 three-digit backs.
+void BM_Join10M(benchmark::State& state) {
+  std::vector<std::u16string> front =
+      BoxText::TrimmedLines(*DomainGenerator::GenerateCombinations(4, 0, true).text);
+  front.resize(10'000);
+  front.shrink_to_fit();
+  const std::vector<std::u16string> back =
+      BoxText::TrimmedLines(*DomainGenerator::GenerateCombinations(0, 3, true).text);
+  const double before = ResidentMiB();
+  double result_mib = 0;
+  for (auto _ : state) {
+    const std::u16string text = DomainGenerator::JoinParts(front, back, false);
+    result_mib = static_cast<double>(text.size() * sizeof(char16_t)) / kMiB;
+    benchmark::DoNotOptimize(text.data());
+  }
+  const double peak = PeakMiB() - before;
+  state.counters["result_MiB"] = result_mib;
+  state.counters["peak_MiB"] = peak;
+  state.counters["peak_per_result"] = peak / result_mib;
+}
+BENCHMARK(BM_Join10M)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 1,000,000 lines as traders paste them: pinyin, short numbers and letters, hyphens, upper
+// case, stray characters, duplicates and suffixes of every kind.
+std::u16string MillionNames() {
+  std::vector<std::u16string> syllables;
+  std::vector<std::u16string> lines;
+  if (!ReadTextLines("res/pin.str", &syllables)) abort();
+  const std::u16string suffixes[] = {u".com", u".cn", u".net", u".com.cn",
+                                     u".org", u".cc", u".xyz", u".中国"};
+  std::mt19937 random(20261212);
+  const auto pick = [&random](size_t size) {
+    return std::uniform_int_distribution<size_t>(0, size - 1)(random);
+  };
+  std::u16string text;
+  for (int i = 0; i < 1'000'000; ++i) {
+    std::u16string prefix;
+    switch (i % 6) {
+      case 0:
+      case 1:
+        prefix = syllables[pick(syllables.size())] + syllables[pick(syllables.size())];
+        break;
+      case 2:
+        prefix = syllables[pick(syllables.size())] + u"-" + syllables[pick(syllables.size())] +
+                 syllables[pick(syllables.size())];
+        break;
+      case 3:
+        for (size_t n = 1 + pick(5); n > 0; --n) prefix += static_cast<char16_t>(u'0' + pick(10));
+        break;
+      case 4:
+        for (size_t n = 1 + pick(4); n > 0; --n) prefix += static_cast<char16_t>(u'A' + pick(26));
+        break;
+      default:
+        prefix = u"a_" + syllables[pick(syllables.size())] + static_cast<char16_t>(u'0' + pick(10));
+        break;
+    }
+    text += u"  " + prefix + suffixes[pick(std::size(suffixes))] + u"\r\n";
+  }
+  return text;
+}
+
+void RunAnalysis(benchmark::State& state, bool automatic) {
+  EnterProgramDir();
+  const std::u16string input = MillionNames();
+  AnalyzerConditions conditions;
+  conditions.hyphen = true;
+  conditions.com = true;
+  conditions.cn = true;
+  conditions.one_syllable = conditions.two_syllables = conditions.three_syllables = true;
+  DomainAnalyzer& analyzer = DomainAnalyzer::Instance();
+  const double before = ResidentMiB();
+  size_t lines = 0;
+  for (auto _ : state) {
+    const DomainAnalyzer::Outcome outcome = automatic ? analyzer.AnalyzeAuto(input, conditions)
+                                                      : analyzer.AnalyzeManual(input, conditions);
+    lines = analyzer.result_lines().size();
+    benchmark::DoNotOptimize(outcome.result_text.data());
+  }
+  state.counters["input_MiB"] = static_cast<double>(input.size() * sizeof(char16_t)) / kMiB;
+  state.counters["result_lines"] = static_cast<double>(lines);
+  state.counters["peak_MiB"] = PeakMiB() - before;
+}
+
+void BM_AnalyzeAuto1M(benchmark::State& state) { RunAnalysis(state, true); }
+void BM_AnalyzeManualAllPinyin1M(benchmark::State& state) { RunAnalysis(state, false); }
+BENCHMARK(BM_AnalyzeAuto1M)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AnalyzeManualAllPinyin1M)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace tessaro
+
+BENCHMARK_MAIN();
