@@ -355,6 +355,20 @@ TEST_F(QueryEngineTest, StopInTheMiddleKeepsFinalTextsAndTheNextRunResumes) {
   }
 }
 
+// The delay seconds lengthen the pause after every attempt; a stop must not wait them out, or
+// closing the program could hang for the whole delay.
+TEST_F(QueryEngineTest, AStopCutsThePauseAndDelayShort) {
+  AddAll({u"a.com", u"b.com"});
+  engine_.Configure(1, 1, 10, false);
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(engine_.Start());
+  ASSERT_TRUE(server_.WaitForConnections(1, 5s));  // a.com is in flight; its pause follows
+  engine_.RequestStop();
+  ASSERT_TRUE(sink_.WaitFor(msg::kQueryRunFinished));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+  EXPECT_EQ(Texts(), (std::vector<std::u16string>{Text(606), u""}));
+}
+
 TEST_F(QueryEngineTest, ListAndRunCannotBeChangedWhileARunIsGoingOn) {
   AddAll({u"a.com", u"b.com"});
   std::map<std::string, bool> accepted;
