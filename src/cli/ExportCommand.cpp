@@ -37,7 +37,7 @@ constexpr struct {
 
 // The format from --format, else from the output file's extension; empty when neither tells.
 std::optional<Format> ChooseFormat(const CliArgs& cli, const std::filesystem::path& output) {
-  std::string name = cli.Value("--format").value_or(ToLowerAscii(output.extension().string()));
+  std::string name = ToLowerAscii(cli.Value("--format").value_or(output.extension().string()));
   if (name.starts_with(".")) name.erase(0, 1);
   if (name == "txt") return Format::kTxt;
   if (name == "xlsx") return Format::kXlsx;
@@ -161,7 +161,9 @@ int RunExport(const std::vector<std::string>& args) {
     std::cerr << "tessaro-cli: cannot write " << output.string() << " (see Test.log)\n";
     return kExitFailure;
   }
-  std::cout << outcome.rows << " rows written to " << output.string() << "\n";
+  // In full: a relative path is taken from the program directory, which may surprise.
+  std::cout << outcome.rows << (outcome.rows == 1 ? " row" : " rows") << " written to "
+            << std::filesystem::absolute(output).string() << "\n";
   return kExitOk;
 }
 

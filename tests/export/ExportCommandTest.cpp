@@ -70,9 +70,10 @@ TEST(ExportCommandTest, QueryResultsFromJsonLinesGoToAWorkbookOrATxtList) {
   EXPECT_EQ(to_xlsx.out, "2 rows written to " + xlsx + "\n");
   EXPECT_EQ(ReadSheet(xlsx, "chaxun"), (Table{kWhoisTitles, kExampleRow, kFreeRow}));
 
-  const CliResult to_txt = Export(dir, {"results", "free.list", "--format=txt", "--unregistered"},
+  const CliResult to_txt = Export(dir, {"results", "free.list", "--format=TXT", "--unregistered"},
                                   kResultLines);  // from standard input
   EXPECT_EQ(to_txt.exit_code, 0) << to_txt.err;
+  EXPECT_EQ(to_txt.out, "1 row written to " + (dir.path() / "free.list").string() + "\n");
   EXPECT_EQ(FileBytes(dir.path() / "free.list"), "\xBF\xD5\xCF\xD0.\xD6\xD0\xB9\xFA\r\n");
 }
 
