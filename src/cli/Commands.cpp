@@ -22,6 +22,13 @@ const std::vector<Command>& AllCommands() {
        "      --exp-from/--exp-to D, --suffix S, --keyword K [--position any|start|end],\n"
        "      --min-length/--max-length N, --sort COLUMN [--desc], --page N (0: all)",
        RunMine},
+      {"query",
+       "[--threads N] [--attempts N] [--delay S] [--detail] [--format jsonl|tsv|csv]\n"
+       "      [--output FILE] [FILE|-]\n"
+       "      query the names of a list (one per line; standard input without FILE) with the\n"
+       "      query page's workers, attempts and pauses and print one result per name in list\n"
+       "      order; exit 3 when names failed after all attempts, 130 after Ctrl+C",
+       RunQuery},
       {"whois", "[--detail] NAME...\n      query each name once and print one JSON line per name",
        RunWhois},
   };

@@ -32,6 +32,9 @@ int RunFollowed(const std::vector<std::string>& args);
 // mine list: the owned domains, filtered and paged as on their page.
 int RunMine(const std::vector<std::string>& args);
 
+// query [FILE|-]: the names of a list through the batch query engine, one result per name.
+int RunQuery(const std::vector<std::string>& args);
+
 // whois [--detail] NAME...: one WHOIS query per name, one JSON line per result.
 int RunWhois(const std::vector<std::string>& args);
 
