@@ -1,12 +1,13 @@
 -- The database delivered with the program. No column aliases the rowid: the stores select it
--- under the name "rowid". The indexes only speed up paging and the expiry counts.
+-- under the name "rowid". The indexes only speed up paging and the expiry counts; the prefix
+-- beside the expiration date lets a keyword filter sorted by date run on the index alone.
 BEGIN TRANSACTION;
 
 CREATE TABLE my_domain_name(domain_name_id INTEGER, domain_name TEXT, prefix TEXT, suffix TEXT,
   status TEXT, registrant_organization TEXT, registrant_name TEXT, registration_date TEXT,
   expiration_date TEXT, template TEXT, my_group TEXT, name_server TEXT, is_regist_remind TEXT,
   is_auto_renew TEXT, name_remarks TEXT, varnel_id TEXT, record_update_time TEXT);
-CREATE INDEX my_domain_name_expiration ON my_domain_name(expiration_date);
+CREATE INDEX my_domain_name_expiration ON my_domain_name(expiration_date, prefix);
 CREATE INDEX my_domain_name_domain ON my_domain_name(domain_name);
 CREATE INDEX my_domain_name_id ON my_domain_name(domain_name_id);
 CREATE INDEX my_domain_name_account ON my_domain_name(varnel_id);
@@ -15,7 +16,7 @@ CREATE TABLE other(domain_name TEXT, prefix TEXT, suffix TEXT, registrant_status
   registration_date TEXT, expiration_date TEXT, sponsoring_registrar TEXT,
   registrant_organization TEXT, registrant_name TEXT, administrative_email TEXT, status TEXT,
   name_server TEXT);
-CREATE INDEX other_expiration ON other(expiration_date);
+CREATE INDEX other_expiration ON other(expiration_date, prefix);
 CREATE INDEX other_domain ON other(domain_name);
 
 CREATE TABLE account_info(varnel_id TEXT, password BLOB, update_time TEXT,

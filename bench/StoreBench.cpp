@@ -1,0 +1,218 @@
+// The followed-domains store on a table of 1,000,000 rows: one 10,000-row page with a keyword
+// filter sorted by expiration date, the filtered count and the three expiry counts. After the
+// Google Benchmark runs, the same statements are run by the sqlite3 shell on the same file and
+// the times are compared (store time / shell time).
+//   cmake --build build --target store_bench && build/bench/store_bench
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "base/MessageSink.h"
+#include "base/Messages.h"
+#include "base/ProgramDir.h"
+#include "base/Text.h"
+#include "base/TextFormat.h"
+#include "query/WhoisResult.h"
+#include "store/LocalTime.h"
+#include "store/OtherDomainStore.h"
+#include "store/SetupStore.h"
+#include "store/SqliteDb.h"
+
+namespace tessaro {
+namespace {
+
+constexpr int kRows = 1000000;
+constexpr char16_t kKeyword[] = u"ab";
+
+// Stands in for the page: takes every delivered row as the page would (a copy).
+class CountingSink final : public MessageSink {
+ public:
+  void Post(int, std::intptr_t, std::intptr_t) override {}
+  std::intptr_t Send(int message, std::intptr_t wparam, std::intptr_t) override {
+    if (message == msg::kFollowedRow) {
+      last_ = *reinterpret_cast<const WhoisResult*>(wparam);
+      ++rows_;
+    }
+    return 0;
+  }
+  long rows() const { return rows_; }
+  void Reset() { rows_ = 0; }
+
+ private:
+  WhoisResult last_;
+  long rows_ = 0;
+};
+
+CountingSink sink;
+
+// Fills the followed table with random prefixes (8 hex digits), four suffixes and expiry dates
+// spread two years around today.
+void FillTable() {
+  const std::u16string sql = FormatText(
+      u"WITH RECURSIVE seq(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM seq WHERE i < %d) "
+      u"INSERT INTO other(domain_name, prefix, suffix, registrant_status, registration_date, "
+      u"expiration_date, sponsoring_registrar, registrant_organization, registrant_name, "
+      u"administrative_email, status, name_server) "
+      u"SELECT p || s, p, s, '已注册', date('now', '-' || (abs(r) %% 3650) || ' days'), "
+      u"date('now', ((abs(r / 7) %% 1460) - 730) || ' days'), 'Registrar ' || (i %% 50), "
+      u"'Organisation ' || (i %% 1000), 'Registrant ' || i, 'admin' || i || '@example.org', "
+      u"'clientTransferProhibited;', 'ns1.example.org;ns2.example.org;' "
+      u"FROM (SELECT i, lower(hex(randomblob(4))) AS p, CASE i %% 4 WHEN 0 THEN '.com' "
+      u"WHEN 1 THEN '.net' WHEN 2 THEN '.org' ELSE '.cn' END AS s, random() AS r FROM seq);",
+      {std::int64_t{kRows}});
+  if (SqliteDb::Exec(SqliteDb::Handle(), sql) != SQLITE_OK) {
+    std::cerr << "store_bench: cannot fill the table\n";
+    std::exit(1);
+  }
+}
+
+void UsePageFilter() {
+  OtherDomainStore& store = OtherDomainStore::Instance();
+  store.ResetFilter();
+  store.filter().keyword = kKeyword;
+  store.filter().sort_column = 4;  // expiration date
+  store.filter().ascending = true;
+}
+
+// What the store runs, statement by statement, and the operation that runs it.
+struct Case {
+  const char* name;
+  std::function<void()> run;
+  std::u16string sql;
+};
+
+std::vector<Case> Cases() {
+  OtherDomainStore& store = OtherDomainStore::Instance();
+  UsePageFilter();
+  const std::u16string where = store.filter().WhereClause();
+  const int days = SetupStore::RemindBeginDays();
+  const std::u16string today = LocalTime::DateText();
+  const std::u16string limit = LocalTime::DateText(days);
+  return {
+      {"GetRowsByPage", [&store] { store.GetRowsByPage(1); },
+       u"SELECT rowid, * FROM other " + where + u" ORDER BY expiration_date ASC  limit 0, 10000 ;"},
+      {"GetCount", [&store] { store.GetCount(); }, u"SELECT count(*) FROM other " + where + u";"},
+      {"GetWillExpireCount", [&store] { store.GetWillExpireCount(); },
+       u"SELECT count(*) FROM other WHERE expiration_date BETWEEN '" + today + u"' AND '" + limit +
+           u"';"},
+      {"GetExpiredCount", [&store] { store.GetExpiredCount(); },
+       u"SELECT count(*) FROM other WHERE expiration_date < '" + today +
+           u"' AND expiration_date <> '';"},
+      {"GetRemindCount", [&store] { store.GetRemindCount(); },
+       u"SELECT count(*) FROM other WHERE expiration_date < '" + limit +
+           u"' AND expiration_date <> '';"},
+  };
+}
+
+void BM_GetRowsByPage(benchmark::State& state) {
+  UsePageFilter();
+  for (auto _ : state) {
+    sink.Reset();
+    OtherDomainStore::Instance().GetRowsByPage(1);
+  }
+  state.counters["rows"] = static_cast<double>(sink.rows());
+}
+BENCHMARK(BM_GetRowsByPage)->Unit(benchmark::kMillisecond);
+
+void BM_GetCount(benchmark::State& state) {
+  UsePageFilter();
+  int count = 0;
+  for (auto _ : state) count = OtherDomainStore::Instance().GetCount();
+  state.counters["rows"] = count;
+}
+BENCHMARK(BM_GetCount)->Unit(benchmark::kMillisecond);
+
+void BM_GetWillExpireCount(benchmark::State& state) {
+  int count = 0;
+  for (auto _ : state) count = OtherDomainStore::Instance().GetWillExpireCount();
+  state.counters["rows"] = count;
+}
+BENCHMARK(BM_GetWillExpireCount)->Unit(benchmark::kMillisecond);
+
+void BM_GetExpiredCount(benchmark::State& state) {
+  int count = 0;
+  for (auto _ : state) count = OtherDomainStore::Instance().GetExpiredCount();
+  state.counters["rows"] = count;
+}
+BENCHMARK(BM_GetExpiredCount)->Unit(benchmark::kMillisecond);
+
+void BM_GetRemindCount(benchmark::State& state) {
+  int count = 0;
+  for (auto _ : state) count = OtherDomainStore::Instance().GetRemindCount();
+  state.counters["rows"] = count;
+}
+BENCHMARK(BM_GetRemindCount)->Unit(benchmark::kMillisecond);
+
+constexpr int kRepeats = 5;
+
+double Seconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double BestOf(int tries, const std::function<double()>& measure) {
+  double best = measure();
+  for (int i = 1; i < tries; ++i) best = std::min(best, measure());
+  return best;
+}
+
+// The shell runs the statement kRepeats times in one process; its start-up (the same script
+// without the statement) is subtracted.
+double ShellSeconds(const std::string& sql) {
+  const auto run = [](const std::string& script_text) {
+    std::ofstream("shell.sql") << script_text;
+    return Seconds([] {
+      if (std::system("sqlite3 -batch sqlite.dll < shell.sql > /dev/null") != 0) {
+        std::cerr << "store_bench: the sqlite3 shell failed\n";
+      }
+    });
+  };
+  std::string script;
+  for (int i = 0; i < kRepeats; ++i) script += sql + "\n";
+  const double with = BestOf(3, [&] { return run(script); });
+  const double without = BestOf(3, [&] { return run("SELECT 1;\n"); });
+  return (with - without) / kRepeats;
+}
+
+void CompareWithShell() {
+  std::printf("\n%-20s %12s %12s %8s\n", "statement", "store ms", "sqlite3 ms", "ratio");
+  for (const Case& c : Cases()) {
+    const double store = BestOf(3, [&] {
+      return Seconds([&] {
+               for (int i = 0; i < kRepeats; ++i) c.run();
+             }) /
+             kRepeats;
+    });
+    const double shell = ShellSeconds(Utf16ToUtf8(c.sql));
+    std::printf("%-20s %12.2f %12.2f %8.2f\n", c.name, store * 1e3, shell * 1e3, store / shell);
+  }
+}
+
+}  // namespace
+}  // namespace tessaro
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  std::string dir = (std::filesystem::temp_directory_path() / "tessaro-bench-XXXXXX").string();
+  if (mkdtemp(dir.data()) == nullptr) return 1;
+  tessaro::ProgramDir::Set(dir);
+  tessaro::ProgramDir::Enter();
+  tessaro::MessageSink::SetMain(&tessaro::sink);
+  tessaro::FillTable();
+  benchmark::RunSpecifiedBenchmarks();
+  tessaro::CompareWithShell();
+  tessaro::MessageSink::SetMain(nullptr);
+  std::filesystem::remove_all(dir);
+  return 0;
+}
