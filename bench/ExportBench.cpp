@@ -1,6 +1,7 @@
 // Exporting every followed domain to an xlsx workbook, as the followed page's "all rows" export
-// does (all rowids, then one record per rowid into the writer): rows per second and the peak
-// resident memory (ru_maxrss) of the exporting process.
+// does (all rowids, then one record per rowid into the writer), and query results held in
+// memory (the writer alone): rows per second and the peak resident memory (ru_maxrss) of the
+// exporting process.
 //   cmake --build build --target export_bench && build/bench/export_bench
 // Databases are built once per size under $TMPDIR/tessaro-export-bench and reused.
 
@@ -15,7 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +36,7 @@ using tessaro::OtherDomainStore;
 // and opened once, and the export's peak memory must be its own.
 constexpr char kFillFlag[] = "--fill-child";
 constexpr char kExportFlag[] = "--export-child";
+constexpr char kResultsFlag[] = "--results-child";
 
 // A followed domain with every exported field filled, as a real WHOIS record would be.
 tessaro::WhoisResult Row(int n) {
@@ -72,24 +73,51 @@ int RunFill(const fs::path& dir, int rows) {
   return store.GetTotalCount() == rows ? 0 : 1;
 }
 
-// Child: exports every followed domain of the directory, prints the seconds taken and the rows.
-int RunExport(const fs::path& dir, const fs::path& output) {
-  if (!EnterDir(dir)) return 1;
+double CpuSeconds() {
+  struct rusage usage = {};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Times one export in a child and prints "seconds cpu_seconds rows" for the parent.
+template <typename Export>
+int TimeExport(Export export_rows) {
   const auto start = std::chrono::steady_clock::now();
-  std::vector<int> row_ids;
-  OtherDomainStore::Instance().GetAllRowIDs(&row_ids);
-  const bool written = tessaro::ExcelExport::ExportFollowedDomainsExcel(row_ids, output);
+  const double cpu_start = CpuSeconds();
+  size_t rows = 0;
+  const bool written = export_rows(&rows);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%.6f %zu\n", seconds, row_ids.size());
+  std::printf("%.6f %.6f %zu\n", seconds, CpuSeconds() - cpu_start, rows);
   return written ? 0 : 1;
+}
+
+// Child: exports every followed domain of the directory.
+int RunExport(const fs::path& dir, const fs::path& output) {
+  if (!EnterDir(dir)) return 1;
+  return TimeExport([&](size_t* rows) {
+    std::vector<int> row_ids;
+    OtherDomainStore::Instance().GetAllRowIDs(&row_ids);
+    *rows = row_ids.size();
+    return tessaro::ExcelExport::ExportFollowedDomainsExcel(row_ids, output);
+  });
+}
+
+// Child: exports `count` query results held in memory: the writer alone, without the database.
+int RunResults(int count, const fs::path& output) {
+  std::vector<tessaro::WhoisResult> results;
+  for (int n = 0; n < count; ++n) results.push_back(Row(n));
+  return TimeExport([&](size_t* rows) {
+    *rows = results.size();
+    return tessaro::ExcelExport::ExportAllResultsExcel(results, output);
+  });
 }
 
 struct ChildRun {
   bool ok = false;
   std::string out;
   long peak_rss_kib = 0;
-  double cpu_seconds = 0;  // user and system: what the run costs on a machine shared with others
 };
 
 // Runs this program again with the arguments; collects its output and its resource usage.
@@ -118,40 +146,62 @@ ChildRun SpawnSelf(const std::vector<std::string>& args) {
   struct rusage usage = {};
   wait4(pid, &status, 0, &usage);
   run.peak_rss_kib = usage.ru_maxrss;
-  run.cpu_seconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-                    (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return run;
 }
 
+// Runs one timed export child and reports: rows per second of wall time, the CPU seconds (user
+// and system, steadier on a machine shared with other work), the peak resident memory of the
+// whole child and the size of the workbook.
+void ReportChild(benchmark::State& state, const std::vector<std::string>& args,
+                 const fs::path& output) {
+  const ChildRun run = SpawnSelf(args);
+  double seconds = 0, cpu_seconds = 0;
+  size_t rows = 0;
+  if (!run.ok || std::sscanf(run.out.c_str(), "%lf %lf %zu", &seconds, &cpu_seconds, &rows) != 3 ||
+      rows != static_cast<size_t>(state.range(0))) {
+    state.SkipWithError("the export failed");
+    return;
+  }
+  state.SetIterationTime(seconds);
+  state.counters["rows_per_s"] = rows / seconds;
+  state.counters["cpu_s"] = cpu_seconds;
+  state.counters["peak_rss_MiB"] = run.peak_rss_kib / 1024.0;
+  state.counters["file_MiB"] = fs::file_size(output) / (1024.0 * 1024.0);
+}
+
+fs::path BenchDir(const std::string& name) {
+  const fs::path dir = fs::temp_directory_path() / "tessaro-export-bench" / name;
+  fs::create_directories(dir);
+  return dir;
+}
+
 void BM_ExportFollowedXlsx(benchmark::State& state) {
   const std::string rows = std::to_string(state.range(0));
-  const fs::path dir = fs::temp_directory_path() / "tessaro-export-bench" / rows;
-  fs::create_directories(dir);
+  const fs::path dir = BenchDir(rows);
   if (!SpawnSelf({kFillFlag, dir.string(), rows}).ok) {
     state.SkipWithError("cannot fill the database");
     return;
   }
   const fs::path output = dir / "followed.xlsx";
-  for (auto _ : state) {
-    const ChildRun run = SpawnSelf({kExportFlag, dir.string(), output.string()});
-    double seconds = 0;
-    size_t exported = 0;
-    if (!run.ok || std::sscanf(run.out.c_str(), "%lf %zu", &seconds, &exported) != 2 ||
-        exported != static_cast<size_t>(state.range(0))) {
-      state.SkipWithError("the export failed");
-      return;
-    }
-    state.SetIterationTime(seconds);
-    state.counters["rows_per_s"] = exported / seconds;
-    state.counters["cpu_s"] = run.cpu_seconds;
-    state.counters["peak_rss_MiB"] = run.peak_rss_kib / 1024.0;
-    state.counters["file_MiB"] = fs::file_size(output) / (1024.0 * 1024.0);
-  }
+  for (auto _ : state) ReportChild(state, {kExportFlag, dir.string(), output.string()}, output);
 }
 BENCHMARK(BM_ExportFollowedXlsx)
     ->Arg(100000)
     ->Arg(1000000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+// The peak memory here includes the results themselves (about 1 KiB each).
+void BM_ExportResultsXlsx(benchmark::State& state) {
+  const fs::path output = BenchDir("results") / "results.xlsx";
+  for (auto _ : state) {
+    ReportChild(state, {kResultsFlag, std::to_string(state.range(0)), output.string()}, output);
+  }
+}
+BENCHMARK(BM_ExportResultsXlsx)
+    ->Arg(100000)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
@@ -162,6 +212,9 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], kFillFlag) == 0)
     return RunFill(argv[2], std::atoi(argv[3]));
   if (argc == 4 && std::strcmp(argv[1], kExportFlag) == 0) return RunExport(argv[2], argv[3]);
+  if (argc == 4 && std::strcmp(argv[1], kResultsFlag) == 0) {
+    return RunResults(std::atoi(argv[2]), argv[3]);
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
