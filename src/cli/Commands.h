@@ -35,6 +35,12 @@ int RunMine(const std::vector<std::string>& args);
 // query [FILE|-]: the names of a list through the batch query engine, one result per name.
 int RunQuery(const std::vector<std::string>& args);
 
+// generate: letters and digits, front x back lists and suffixes into names, printed or queried.
+int RunGenerate(const std::vector<std::string>& args);
+
+// analyze --auto|--manual [FILE|-]: a list of names grouped or filtered as the analyzer does.
+int RunAnalyze(const std::vector<std::string>& args);
+
 // whois [--detail] NAME...: one WHOIS query per name, one JSON line per result.
 int RunWhois(const std::vector<std::string>& args);
 

@@ -239,6 +239,20 @@ TEST_F(WhoisParserRulesTest, CcRegistrantBlockOfTheOneRegistrarReplacesTheDetail
   }
 }
 
+TEST_F(WhoisParserRulesTest, CcWithoutABlockLabelKeepsTheRegistrarLines) {
+  const std::string server(WhoisServerTable::kCcDetailRegistrarServer);
+  for (const std::u16string label : {u"", u"strCcIn22="}) {
+    const WhoisResult result =
+        ParseWith({u"[.cc]", u"strWhoisServer=Registrar WHOIS Server:",
+                   u"strRegistrantName=Registrant Name:", label},
+                  Texts("Domain Name: X.CC\nRegistrar WHOIS Server: " + server + "\n",
+                        "Domain Name: x.cc\nRegistrant Name: Line Name\nline two\nline three\n"),
+                  u".cc", true);
+    EXPECT_EQ(result.registrant_name, u"Line Name") << Utf16ToUtf8(label);
+    EXPECT_EQ(result.registrant_organization, u"") << Utf16ToUtf8(label);
+  }
+}
+
 // The shipped rules against replies as the registries print them.
 class WhoisParserInstalledRulesTest : public ::testing::Test {
  protected:

@@ -1,0 +1,115 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "base/Text.h"
+#include "cli/CliArgs.h"
+#include "cli/Commands.h"
+#include "cli/ListToolsCli.h"
+#include "listtools/DomainGenerator.h"
+#include "query/QueryEngine.h"
+
+namespace tessaro::cli {
+namespace {
+
+// The generator's check boxes by their suffixes, for --suffix.
+std::set<std::string> SuffixWords() {
+  std::set<std::string> words;
+  for (std::u16string_view suffix : SuffixChoice::SuffixOrder()) {
+    words.insert(Utf16ToUtf8(suffix));
+  }
+  return words;
+}
+
+// The front and back boxes as the page would hold them before "开始生成": read from the files,
+// and one of them replaced by the combinations of letters and digits when those are asked for.
+int FillBoxes(CliArgs& cli, std::u16string* front, std::u16string* back) {
+  const int letters = cli.IntValue("--letters", 0, 4, 0);
+  const int digits = cli.IntValue("--digits", 0, 4, 0);
+  if (!cli.error().empty()) return UsageError(cli.error());
+  const std::string into = cli.Value("--into").value_or("front");
+  if (into != "front" && into != "back") {
+    return UsageError("--into must be front or back, not \"" + into + "\"");
+  }
+  for (const auto& [option, box] : {std::pair{"--front", front}, std::pair{"--back", back}}) {
+    const auto path = cli.Value(option);
+    if (path && !ListToolsCli::ReadBoxText(*path, box)) {
+      std::cerr << "tessaro-cli: cannot read " << *path << "\n";
+      return kExitFailure;
+    }
+  }
+  if (!cli.Has("--letters") && !cli.Has("--digits")) return kExitOk;
+  if (cli.Has("--" + into)) {
+    return UsageError("--" + into + " and the combinations would both fill the " + into + " box");
+  }
+  DomainGenerator::Combinations combinations =
+      DomainGenerator::GenerateCombinations(letters, digits, !cli.Has("--digits-first"));
+  if (!combinations.notice.IsNone()) return ListToolsCli::ReportNotice(combinations.notice);
+  if (combinations.text) *(into == "front" ? front : back) = std::move(*combinations.text);
+  return kExitOk;
+}
+
+void PrintNames(const DomainGenerator& generator) {
+  std::string out;
+  generator.ForEachName([&out](const std::u16string& name) {
+    out += Utf16ToUtf8(name);
+    out += '\n';
+    if (out.size() >= (1 << 16)) {
+      std::cout << out;
+      out.clear();
+    }
+  });
+  std::cout << out << std::flush;
+}
+
+}  // namespace
+
+int RunGenerate(const std::vector<std::string>& args) {
+  std::set<std::string> values = {"--letters", "--digits", "--into",  "--front",
+                                  "--back",    "--suffix", "--custom"};
+  values.insert(ListToolsCli::QueryValueOptions().begin(), ListToolsCli::QueryValueOptions().end());
+  std::set<std::string> flags = {"--digits-first", "--swap", "--yes", "--query"};
+  flags.insert(ListToolsCli::QueryFlags().begin(), ListToolsCli::QueryFlags().end());
+  CliArgs cli(args, values, flags);
+  if (!cli.error().empty()) return UsageError(cli.error());
+  if (!cli.positionals().empty()) return UsageError("generate takes no words, only options");
+  if (const std::string error = ListToolsCli::CheckQueryOptions(cli); !error.empty()) {
+    return UsageError(error);
+  }
+  SuffixChoice choice;
+  std::set<std::string> suffixes;
+  if (!ListToolsCli::SplitWords(cli.Value("--suffix").value_or(""), SuffixWords(), &suffixes)) {
+    return UsageError(
+        "--suffix takes suffixes of the generator's boxes: .com,.net,.org,.biz,"
+        ".info,.name,.wang,.top,.cc,.cn,.com.cn,.net.cn,.org.cn,.中国");
+  }
+  for (const std::string& suffix : suffixes) choice.Check(Utf8ToUtf16(suffix));
+  if (const auto custom = cli.Value("--custom")) {
+    choice.custom = true;
+    choice.custom_text = Utf8ToUtf16(*custom);
+  }
+
+  std::u16string front;
+  std::u16string back;
+  if (const int status = FillBoxes(cli, &front, &back); status != kExitOk) return status;
+  const Notice size = DomainGenerator::JoinSizeNotice(front, back);
+  if (size.kind == Notice::Kind::kRefusal ||
+      (size.kind == Notice::Kind::kQuestion && !cli.Has("--yes"))) {
+    return ListToolsCli::ReportNotice(size, "--yes");
+  }
+  DomainGenerator& generator = DomainGenerator::Instance();
+  const std::u16string prefixes = generator.Join(front, back, cli.Has("--swap"));
+  QueryEngine& engine = QueryEngine::Instance();
+  if (const Notice refusal = generator.RequestAddToQuery(prefixes, choice, engine);
+      !refusal.IsNone()) {
+    return ListToolsCli::ReportNotice(refusal);
+  }
+  if (!cli.Has("--query")) {
+    PrintNames(generator);
+    return kExitOk;
+  }
+  generator.AddToQueryList(engine);
+  return ListToolsCli::RunQueryOnEngine(cli);
+}
+
+}  // namespace tessaro::cli
