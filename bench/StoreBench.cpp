@@ -5,10 +5,10 @@
 //   cmake --build build --target store_bench && build/bench/store_bench
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -155,10 +155,19 @@ BENCHMARK(BM_GetRemindCount)->Unit(benchmark::kMillisecond);
 
 constexpr int kRepeats = 5;
 
-double Seconds(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
+// Processor time (user and system) rather than wall time, so that other load on the machine
+// does not decide the comparison.
+double CpuSeconds(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double StoreSeconds(const std::function<void()>& work) {
+  const double start = CpuSeconds(RUSAGE_SELF);
   work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return CpuSeconds(RUSAGE_SELF) - start;
 }
 
 double BestOf(int tries, const std::function<double()>& measure) {
@@ -167,16 +176,16 @@ double BestOf(int tries, const std::function<double()>& measure) {
   return best;
 }
 
-// The shell runs the statement kRepeats times in one process; its start-up (the same script
-// without the statement) is subtracted.
+// The shell runs the statement kRepeats times in one process; its start-up (the same run with a
+// trivial statement) is subtracted.
 double ShellSeconds(const std::string& sql) {
   const auto run = [](const std::string& script_text) {
     std::ofstream("shell.sql") << script_text;
-    return Seconds([] {
-      if (std::system("sqlite3 -batch sqlite.dll < shell.sql > /dev/null") != 0) {
-        std::cerr << "store_bench: the sqlite3 shell failed\n";
-      }
-    });
+    const double start = CpuSeconds(RUSAGE_CHILDREN);
+    if (std::system("sqlite3 -batch sqlite.dll < shell.sql > /dev/null") != 0) {
+      std::cerr << "store_bench: the sqlite3 shell failed\n";
+    }
+    return CpuSeconds(RUSAGE_CHILDREN) - start;
   };
   std::string script;
   for (int i = 0; i < kRepeats; ++i) script += sql + "\n";
@@ -186,16 +195,16 @@ double ShellSeconds(const std::string& sql) {
 }
 
 void CompareWithShell() {
-  std::printf("\n%-20s %12s %12s %8s\n", "statement", "store ms", "sqlite3 ms", "ratio");
+  std::printf("\n%-20s %14s %14s %8s\n", "statement", "store cpu ms", "sqlite3 cpu ms", "ratio");
   for (const Case& c : Cases()) {
     const double store = BestOf(3, [&] {
-      return Seconds([&] {
+      return StoreSeconds([&] {
                for (int i = 0; i < kRepeats; ++i) c.run();
              }) /
              kRepeats;
     });
     const double shell = ShellSeconds(Utf16ToUtf8(c.sql));
-    std::printf("%-20s %12.2f %12.2f %8.2f\n", c.name, store * 1e3, shell * 1e3, store / shell);
+    std::printf("%-20s %14.2f %14.2f %8.2f\n", c.name, store * 1e3, shell * 1e3, store / shell);
   }
 }
 

@@ -126,7 +126,7 @@ bool OtherDomainStore::InsertToOther(const WhoisResult& record, int* new_row_id)
        Quote(record.name_server)});
   if (!StoreSql::Exec(sql, "InsertToOther() error!")) return false;
   if (new_row_id != nullptr) {
-    *new_row_id = static_cast<int>(sqlite3_last_insert_rowid(SqliteDb::Handle()));
+    *new_row_id = static_cast<int>(sqlite3_last_insert_rowid(SqliteDb::TryHandle()));
   }
   return true;
 }
@@ -150,7 +150,7 @@ bool OtherDomainStore::UpdateOther(const WhoisResult& record) {
 }
 
 bool OtherDomainStore::UpdateOtherList(const std::vector<WhoisResult>& records) {
-  sqlite3* db = SqliteDb::Handle();
+  sqlite3* db = SqliteDb::TryHandle();
   SqliteDb::Exec(db, u"BEGIN TRANSACTION;");
   for (const WhoisResult& record : records) UpdateOther(record);
   SqliteDb::Exec(db, u"COMMIT TRANSACTION;");
@@ -163,7 +163,7 @@ bool OtherDomainStore::DeleteFromOther(int row_id) {
 }
 
 bool OtherDomainStore::DeleteFromOtherList(const std::vector<int>& row_ids) {
-  sqlite3* db = SqliteDb::Handle();
+  sqlite3* db = SqliteDb::TryHandle();
   SqliteDb::Exec(db, u"BEGIN TRANSACTION;");
   for (int row_id : row_ids) DeleteFromOther(row_id);
   SqliteDb::Exec(db, u"COMMIT TRANSACTION;");
@@ -184,7 +184,7 @@ void OtherDomainStore::GetInfoByRowID(WhoisResult* record, int row_id) {
 std::u16string OtherDomainStore::GetNameByRowID(int row_id) {
   return SqliteDb::Scalar(
       u"SELECT domain_name FROM other WHERE rowid = " + RowIdText(row_id) + u";",
-      SqliteDb::Handle());
+      SqliteDb::TryHandle());
 }
 
 void OtherDomainStore::GetAllRowIDs(std::vector<int>* row_ids) {

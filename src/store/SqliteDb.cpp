@@ -52,6 +52,11 @@ void GiveDeliveredTablesIfEmpty(sqlite3* db) {
   }
 }
 
+int NoConnection(const std::u16string& sql) {
+  Log::Error(u"SQL: " + sql + u" Sqlite3: " + FromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)));
+  return SQLITE_CANTOPEN;
+}
+
 struct QueryContext {
   void* user;
   RowCallback callback;
@@ -85,7 +90,16 @@ sqlite3* Handle() {
   return db;
 }
 
+sqlite3* TryHandle() {
+  try {
+    return Handle();
+  } catch (const std::runtime_error&) {
+    return nullptr;
+  }
+}
+
 int Exec(sqlite3* db, const std::u16string& sql) {
+  if (db == nullptr) return NoConnection(sql);
   char* message = nullptr;
   const int code = sqlite3_exec(db, Utf16ToUtf8(sql).c_str(), nullptr, nullptr, &message);
   if (code != SQLITE_OK) LogSqlError(sql, message);
@@ -93,6 +107,7 @@ int Exec(sqlite3* db, const std::u16string& sql) {
 }
 
 int Query(void* user, const std::u16string& sql, sqlite3* db, RowCallback callback) {
+  if (db == nullptr) return NoConnection(sql);
   QueryContext context{user, callback};
   char* message = nullptr;
   const int code = sqlite3_exec(db, Utf16ToUtf8(sql).c_str(), RowAdapter, &context, &message);
@@ -101,6 +116,10 @@ int Query(void* user, const std::u16string& sql, sqlite3* db, RowCallback callba
 }
 
 std::u16string Scalar(const std::u16string& sql, sqlite3* db) {
+  if (db == nullptr) {
+    NoConnection(sql);
+    return u"";
+  }
   char** table = nullptr;
   int rows = 0;
   int columns = 0;

@@ -18,8 +18,13 @@ namespace tessaro::SqliteDb {
 // opened; the next call tries again.
 sqlite3* Handle();
 
+// The same without the exception: null when the file cannot be opened. The stores use it, so
+// that a database that cannot be opened makes their operations fail (logged), never end the
+// program.
+sqlite3* TryHandle();
+
 // Runs SQL without rows. Returns SQLite's result code (0 = success); a failure logs
-// "SQL: <sql> Sqlite3: <message>".
+// "SQL: <sql> Sqlite3: <message>". A null connection fails like a statement (SQLITE_CANTOPEN).
 int Exec(sqlite3* db, const std::u16string& sql);
 
 // Runs SQL and hands each row to callback with user. Returns SQLite's result code; a callback

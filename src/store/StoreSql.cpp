@@ -6,11 +6,11 @@
 namespace tessaro::StoreSql {
 
 int Count(const std::u16string& sql) {
-  return SqlText::ParseDecimal(SqliteDb::Scalar(sql, SqliteDb::Handle()));
+  return SqlText::ParseDecimal(SqliteDb::Scalar(sql, SqliteDb::TryHandle()));
 }
 
 bool Exec(const std::u16string& sql, const char* failure) {
-  if (SqliteDb::Exec(SqliteDb::Handle(), sql) == SQLITE_OK) return true;
+  if (SqliteDb::Exec(SqliteDb::TryHandle(), sql) == SQLITE_OK) return true;
   Log::Error(failure);
   return false;
 }

@@ -22,7 +22,7 @@ bool Exec(const std::u16string& sql, const char* failure);
 template <typename RowHandler>
 bool ForEachRow(const std::u16string& sql, RowHandler* row_handler, const char* failure) {
   const int code =
-      SqliteDb::Query(row_handler, sql, SqliteDb::Handle(), [](void* user, const RowMap* row) {
+      SqliteDb::Query(row_handler, sql, SqliteDb::TryHandle(), [](void* user, const RowMap* row) {
         (*static_cast<RowHandler*>(user))(*row);
         return 0;
       });

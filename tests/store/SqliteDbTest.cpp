@@ -5,6 +5,9 @@
 
 #include "base/Text.h"
 #include "store/DeliveredSchema.h"
+#include "store/MyDomainStore.h"
+#include "store/OtherDomainStore.h"
+#include "store/SetupStore.h"
 #include "store/SqliteDb.h"
 #include "store/StoreTestSupport.h"
 #include "support/TempProgramDir.h"
@@ -84,6 +87,27 @@ TEST(SqliteDbTest, FailedOpenThrowsAndTheNextUseTriesAgain) {
   std::filesystem::remove("sqlite.dll");
   EXPECT_NE(SqliteDb::Handle(), nullptr);
   ExpectDeliveredContent();
+}
+
+// No store operation may end the program when the database cannot be opened: each one fails
+// like a statement, with its log line, and works once the file can be opened.
+TEST(SqliteDbTest, StoresFailInOrderWhileTheDatabaseCannotBeOpened) {
+  TempProgramDir dir(Delivered());
+  std::filesystem::remove("sqlite.dll");
+  std::filesystem::create_directory("sqlite.dll");
+  EXPECT_EQ(SqliteDb::TryHandle(), nullptr);
+  EXPECT_EQ(SetupStore::GetSetupValue(u"auto_run"), u"");
+  EXPECT_FALSE(SetupStore::SetSetupValue(u"auto_run", u"1"));
+  EXPECT_FALSE(OtherDomainStore::Instance().InsertToOther(test::Followed(u"a.com")));
+  EXPECT_EQ(OtherDomainStore::Instance().GetTotalCount(), 0);
+  EXPECT_EQ(MyDomainStore::Instance().GetExpiredCount(), 0);
+  EXPECT_NE(LogText().find("ERROR: SQL: SELECT count(*) FROM other; Sqlite3: unable to open "
+                           "database file - "),
+            std::string::npos)
+      << LogText();
+  std::filesystem::remove("sqlite.dll");
+  EXPECT_TRUE(OtherDomainStore::Instance().InsertToOther(test::Followed(u"a.com")));
+  EXPECT_EQ(OtherDomainStore::Instance().GetTotalCount(), 1);
 }
 
 TEST(SqliteDbTest, StatementWithoutRowsNeverCallsTheCallback) {
