@@ -29,6 +29,20 @@ const std::vector<Command>& AllCommands() {
        "      query page's workers, attempts and pauses and print one result per name in list\n"
        "      order; exit 3 when names failed after all attempts, 130 after Ctrl+C",
        RunQuery},
+      {"generate",
+       "[--letters N] [--digits N] [--digits-first] [--into front|back] [--front FILE]\n"
+       "      [--back FILE] [--swap] [--yes] [--suffix .com,.cn,...] [--custom \".a;.b\"]\n"
+       "      [--query [query options]]\n"
+       "      join every front line with every back line (the letters and digits fill one\n"
+       "      box) and every prefix with every suffix; print the names or query them",
+       RunGenerate},
+      {"analyze",
+       "--auto|--manual [--compose letters,digits,hyphen] [--suffix .com,.cn]\n"
+       "      [--custom \".a;.b\"] [--pinyin one,two,three] [--min-length N] [--max-length N]\n"
+       "      [--query [query options]] [FILE|-]\n"
+       "      clean a list of names and print its groups (--auto) or the names that meet\n"
+       "      the conditions (--manual); with --query, query them instead",
+       RunAnalyze},
       {"whois", "[--detail] NAME...\n      query each name once and print one JSON line per name",
        RunWhois},
   };
