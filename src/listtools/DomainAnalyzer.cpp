@@ -12,10 +12,10 @@
 #include "listtools/BoxText.h"
 #include "listtools/CustomSuffixes.h"
 #include "listtools/PinyinTable.h"
-#include "listtools/UsageCount.h"
 #include "platform/CaseMap.h"
 #include "query/DomainName.h"
 #include "query/QueryEngine.h"
+#include "store/UsageStats.h"
 
 namespace tessaro {
 namespace {
@@ -164,7 +164,7 @@ DomainAnalyzer::Outcome DomainAnalyzer::AnalyzeManual(std::u16string_view input_
   for (Record& record : records_) result_lines_.push_back(std::move(record.name));
   outcome.result_text = Finish();
   outcome.ran = true;
-  UsageCount::Add(u"custom_parse_domain");
+  UsageStats::Bump(u"custom_parse_domain");
   return outcome;
 }
 
@@ -173,7 +173,7 @@ DomainAnalyzer::Outcome DomainAnalyzer::AnalyzeAuto(std::u16string_view input_bo
   Outcome outcome;
   outcome.cleaned_input = CleanInput(input_box);
   if (outcome.cleaned_input.empty()) return outcome;
-  UsageCount::Add(u"auto_parse_domain");
+  UsageStats::Bump(u"auto_parse_domain");
   SelectSuffixes(conditions);
   PrepareRecords(outcome.cleaned_input);
   GroupAutomatically();

@@ -6,9 +6,9 @@
 #include "base/Messages.h"
 #include "listtools/BoxText.h"
 #include "listtools/CustomSuffixes.h"
-#include "listtools/UsageCount.h"
 #include "query/DomainName.h"
 #include "query/QueryEngine.h"
+#include "store/UsageStats.h"
 
 namespace tessaro {
 namespace {
@@ -137,7 +137,7 @@ std::u16string DomainGenerator::Join(std::u16string_view front_box, std::u16stri
                                      bool swap) {
   std::u16string text =
       JoinParts(BoxText::TrimmedLines(front_box), BoxText::TrimmedLines(back_box), swap);
-  if (!text.empty()) UsageCount::Add(u"make_domain");
+  if (!text.empty()) UsageStats::Bump(u"make_domain");
   return text;
 }
 

@@ -138,7 +138,7 @@ TEST(DomainGeneratorTest, JoinStillWorksWhenTheUseCannotBeCounted) {
   std::vector<std::u16string> log;
   ASSERT_TRUE(ReadTextLines("Test.log", &log));
   EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::u16string& line) {
-    return line.starts_with(u"ERROR: ");
+    return line.starts_with(u"ERROR: SQL: UPDATE statistics_use_info");
   }));
 }
 
