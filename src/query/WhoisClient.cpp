@@ -83,8 +83,6 @@ int WhoisClient::QueryState(const std::u16string& name, WhoisResult* result) {
   if (!DomainName::SplitDomain(name, &parts)) return kWhoisMalformed;
   const DomainName::ServerKey key = DomainName::MakeServerKey(parts.prefix, parts.suffix);
   server_key_ = key.key;
-  prefix_ = key.ascii_prefix;
-  suffix_ = key.ascii_suffix;
   query_name_ = key.AsciiName();
 
   if (!PrimaryExchange()) return state_;
@@ -158,8 +156,6 @@ void WhoisClient::ResetTexts() {
   query_name_.clear();
   texts_ = WhoisTexts();
   server_key_.clear();
-  prefix_.clear();
-  suffix_.clear();
   thin_ = false;
 }
 

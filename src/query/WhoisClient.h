@@ -50,8 +50,6 @@ class WhoisClient {
   std::u16string query_name_;
   WhoisTexts texts_;
   std::u16string server_key_;
-  std::u16string prefix_;
-  std::u16string suffix_;
   bool thin_ = false;
 };
 
