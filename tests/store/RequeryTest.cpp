@@ -138,14 +138,16 @@ TEST_F(RequeryTest, StoppedRunWritesWhatFinishedAndEndsOnce) {
   server_.SetReply("alpha.org", FakeWhoisServer::Reply::Text(kAlphaRecord));
   server_.SetReply("slow.org", FakeWhoisServer::Reply::Silence());
   for (int row_id : {alpha, slow, never}) store_.QueueForRequery(row_id);
-  ASSERT_TRUE(store_.StartRequery());
-  EXPECT_FALSE(store_.StartRequery());  // one run at a time
-  ASSERT_TRUE(sink_.WaitFor(msg::kRequeryDomainDone));
-  ASSERT_TRUE(server_.WaitForConnections(2, std::chrono::seconds(10)));
+  store_.set_running(true);
+  store_.ClearStop();
+  // A thread of the test's own, so that it can be joined before the sink goes away.
+  std::thread worker(OtherDomainStore::RequeryWorker, &store_);
+  EXPECT_TRUE(sink_.WaitFor(msg::kRequeryDomainDone));
+  EXPECT_TRUE(server_.WaitForConnections(2, std::chrono::seconds(10)));
   store_.RequestStop();
-  ASSERT_TRUE(sink_.WaitFor(msg::kRequeryFinished));
-  while (store_.running()) std::this_thread::yield();
+  worker.join();
 
+  EXPECT_FALSE(store_.running());
   EXPECT_EQ(Stored(alpha).expiration_date, u"2031-01-02");
   EXPECT_EQ(Stored(slow).registrant_status, u"已注册");  // dropped: unchanged
   EXPECT_EQ(Stored(never).expiration_date, u"2020-01-01");
@@ -159,6 +161,15 @@ TEST_F(RequeryTest, StoppedRunWritesWhatFinishedAndEndsOnce) {
   RunWorker();
   EXPECT_EQ(server_.Connections(), 2);
   EXPECT_EQ(sink_.Count(msg::kRequeryFinished), 1);
+}
+
+TEST_F(RequeryTest, StartIsRefusedWhileARunIsGoing) {
+  store_.QueueForRequery(Insert(u"alpha.org"));
+  store_.set_running(true);
+  EXPECT_FALSE(store_.StartRequery());
+  EXPECT_EQ(server_.Connections(), 0);
+  EXPECT_EQ(sink_.Count(msg::kRequeryFinished), 0);
+  store_.set_running(false);
 }
 
 }  // namespace
