@@ -20,7 +20,6 @@
 #include "base/ProgramDir.h"
 #include "base/StrRes.h"
 #include "base/TextFile.h"
-#include "listtools/BoxText.h"
 #include "listtools/DomainAnalyzer.h"
 #include "listtools/DomainGenerator.h"
 #include "listtools/PinyinTable.h"
@@ -72,18 +71,18 @@ void BM_Generate26Pow4(benchmark::State& state) {
 }
 BENCHMARK(BM_Generate26Pow4)->Unit(benchmark::kMillisecond);
 
-// 10,000 four-letter fronts x 1,000 three-digit backs.
+// "开始生成" on a front box of 10,000 four-letter lines and a back box of 1,000 three-digit lines.
 void BM_Join10M(benchmark::State& state) {
-  std::vector<std::u16string> front =
-      BoxText::TrimmedLines(*DomainGenerator::GenerateCombinations(4, 0, true).text);
-  front.resize(10'000);
+  EnterProgramDir();
+  std::u16string front = *DomainGenerator::GenerateCombinations(4, 0, true).text;
+  front.resize(10'000 * 6);
   front.shrink_to_fit();
-  const std::vector<std::u16string> back =
-      BoxText::TrimmedLines(*DomainGenerator::GenerateCombinations(0, 3, true).text);
+  const std::u16string back = *DomainGenerator::GenerateCombinations(0, 3, true).text;
+  DomainGenerator& generator = DomainGenerator::Instance();
   const double before = ResidentMiB();
   double result_mib = 0;
   for (auto _ : state) {
-    const std::u16string text = DomainGenerator::JoinParts(front, back, false);
+    const std::u16string text = generator.Join(front, back, false);
     result_mib = static_cast<double>(text.size() * sizeof(char16_t)) / kMiB;
     benchmark::DoNotOptimize(text.data());
   }
