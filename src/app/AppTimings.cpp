@@ -1,0 +1,10 @@
+#include "app/AppTimings.h"
+
+namespace tessaro {
+
+AppTimings& AppTimings::Instance() {
+  static AppTimings timings;
+  return timings;
+}
+
+}  // namespace tessaro

@@ -1,0 +1,53 @@
+#include "skin/DialogHost.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStringList>
+
+#include "skin/CSKMessagebox.h"
+
+namespace tessaro {
+namespace {
+
+// "Txt Files (*.txt)|*.txt|" becomes "Txt Files (*.txt)": the descriptions, one per line.
+QString QtFilter(const QString& filter) {
+  const QStringList parts = filter.split(u'|', Qt::SkipEmptyParts);
+  QStringList descriptions;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) descriptions << parts[i];
+  return descriptions.join(QStringLiteral(";;"));
+}
+
+class ModalDialogHost final : public DialogHost {
+ public:
+  int MessageBox(const QString& caption, const QString& text, unsigned type) override {
+    CSKMessagebox box(text, caption, type, QApplication::activeWindow());
+    return box.DoModal();
+  }
+
+  QString FileName(const FileRequest& request) override {
+    QWidget* parent = QApplication::activeWindow();
+    const QString proposed = request.default_name.isEmpty()
+                                 ? QString()
+                                 : request.default_name + u'.' + request.extension;
+    QString chosen =
+        request.save ? QFileDialog::getSaveFileName(parent, {}, proposed, QtFilter(request.filter))
+                     : QFileDialog::getOpenFileName(parent, {}, {}, QtFilter(request.filter));
+    if (!chosen.isEmpty() && request.save && QFileInfo(chosen).suffix().isEmpty() &&
+        !request.extension.isEmpty()) {
+      chosen += u'.' + request.extension;
+    }
+    return chosen;
+  }
+};
+
+ModalDialogHost modal_host;
+DialogHost* current_host = &modal_host;
+
+}  // namespace
+
+DialogHost& DialogHost::Current() { return *current_host; }
+
+void DialogHost::Install(DialogHost* host) { current_host = host ? host : &modal_host; }
+
+}  // namespace tessaro

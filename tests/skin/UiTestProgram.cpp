@@ -1,0 +1,76 @@
+#include "skin/UiTestProgram.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QWidget>
+
+#include "base/Text.h"
+#include "base/TextFile.h"
+#include "skin/DialogResult.h"
+#include "skin/SkinLook.h"
+#include "skin/UiConfig.h"
+
+namespace tessaro::test {
+
+QApplication& UiApplication() {
+  static int argc = 1;
+  static char name[] = "tessaro-test";
+  static char* argv[] = {name, nullptr};
+  static QApplication* application = [] {
+    // GUI tests never open real windows, whoever runs them.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto* created = new QApplication(argc, argv);
+    SkinLook::InstallApplicationLook(*created);
+    return created;
+  }();
+  return *application;
+}
+
+UiTestProgram::UiTestProgram(const std::string& extra, bool replace)
+    : dir_(TempProgramDir::Contents::kInstalledResources) {
+  UiApplication();
+  std::filesystem::copy(InstalledBinDir() / "skin", dir_.path() / "skin",
+                        std::filesystem::copy_options::recursive);
+  std::string config;
+  if (!replace) ReadFileBytes(dir_.path() / "res/uiconfigure.str", &config);
+  config += "\n" + Utf16ToGb18030(Utf8ToUtf16(extra));
+  dir_.WriteFile("res/uiconfigure.str", config);
+  UiConfig::Instance().Load();
+}
+
+QString UiTestProgram::WritePicture(const QString& relative, QSize size, QColor color) const {
+  QImage image(size, QImage::Format_ARGB32);
+  image.fill(color);
+  const QString full = QString::fromStdString((dir_.path() / relative.toStdString()).string());
+  QDir().mkpath(QFileInfo(full).path());
+  image.save(full);
+  return relative;
+}
+
+void SaveScreenshot(QWidget& widget, const QString& name) {
+  QDir().mkpath(QStringLiteral(TESSARO_SCREENSHOT_DIR));
+  widget.grab().save(QStringLiteral(TESSARO_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
+}
+
+AnsweringDialogHost::AnsweringDialogHost() { DialogHost::Install(this); }
+
+AnsweringDialogHost::~AnsweringDialogHost() { DialogHost::Install(nullptr); }
+
+int AnsweringDialogHost::MessageBox(const QString& caption, const QString& text, unsigned type) {
+  questions_.push_back({caption, text, type});
+  if (box_answers_.empty()) return kIdOk;
+  const int answer = box_answers_.front();
+  box_answers_.erase(box_answers_.begin());
+  return answer;
+}
+
+QString AnsweringDialogHost::FileName(const FileRequest& request) {
+  file_requests_.push_back(request);
+  if (file_answers_.empty()) return {};
+  const QString answer = file_answers_.front();
+  file_answers_.erase(file_answers_.begin());
+  return answer;
+}
+
+}  // namespace tessaro::test
