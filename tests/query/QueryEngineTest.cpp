@@ -369,7 +369,7 @@ TEST_F(QueryEngineTest, AStopCutsThePauseAndDelayShort) {
   EXPECT_EQ(Texts(), (std::vector<std::u16string>{Text(606), u""}));
 }
 
-TEST_F(QueryEngineTest, ListAndRunCannotBeChangedWhileARunIsGoingOn) {
+TEST_F(QueryEngineTest, ListAndRunSettingsCannotChangeUnderARunningRun) {
   AddAll({u"a.com", u"b.com"});
   std::map<std::string, bool> accepted;
   sink_.SetHook([&](const ItemTextSink::Event& event) {
@@ -379,12 +379,15 @@ TEST_F(QueryEngineTest, ListAndRunCannotBeChangedWhileARunIsGoingOn) {
     accepted["Clear"] = engine_.Clear();
     accepted["Sort"] = engine_.Sort(1, true);
     accepted["Start"] = engine_.Start();
+    // New settings wait for the next run: this run still ends after its one worker.
+    engine_.Configure(15, 1, 0, false);
   });
   Run(1, 1);
   for (const auto& [operation, was_accepted] : accepted) EXPECT_FALSE(was_accepted) << operation;
   EXPECT_EQ(accepted.size(), 5u);
   EXPECT_EQ(engine_.Count(), 2);
   EXPECT_EQ(sink_.Count(msg::kQueryRunFinished), 1);
+  EXPECT_EQ(engine_.threads(), 15);
 }
 
 // The page reads rows while workers write them: every copy shows a state the item really
