@@ -1,7 +1,17 @@
 #include "app/StoppableWorker.h"
 
+#include "query/QueryEngine.h"
+#include "store/OtherDomainStore.h"
+
 namespace tessaro {
 
-std::vector<StoppableWorker> BackgroundWorkers() { return {}; }
+std::vector<StoppableWorker> BackgroundWorkers() {
+  return {
+      {[] { QueryEngine::Instance().RequestStop(); },
+       [] { return QueryEngine::Instance().IsRunning(); }},
+      {[] { OtherDomainStore::Instance().RequestStop(); },
+       [] { return OtherDomainStore::Instance().running(); }},
+  };
+}
 
 }  // namespace tessaro

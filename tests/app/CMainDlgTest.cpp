@@ -252,5 +252,16 @@ TEST(MainDlgExitTest, StopsEveryWorkerThenEndsWithOk) {
   EXPECT_EQ(dialog.Page(CMainDlg::kGeneratorPage), nullptr);
 }
 
+TEST(MainDlgExitTest, TheProgramsIdleWorkersLetItEndAtOnce) {
+  test::UiTestProgram program;
+  CMainDlg dialog;
+  dialog.Create();
+  dialog.show();
+  ASSERT_EQ(dialog.Page(CMainDlg::kSettingsPage)->TemplateId(), 135u);
+  dialog.OnCommand(32823);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), kIdOk);
+}
+
 }  // namespace
 }  // namespace tessaro
