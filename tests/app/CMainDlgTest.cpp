@@ -201,6 +201,9 @@ TEST_F(MainDlgTest, Screenshot) {
     ASSERT_EQ(dialog_.Page(index)->parentWidget(), &dialog_);
   }
   test::SaveScreenshot(dialog_, "main_window");
+  QTest::mouseClick(PageButton(CMainDlg::kQueryPage), Qt::LeftButton);
+  dialog_.resize(1280, 800);
+  test::SaveScreenshot(dialog_, "main_window_larger");
 }
 
 // A background worker as the engine, re-query and synchronisation run theirs: it polls its stop

@@ -59,7 +59,7 @@ void BandDecoration(QPainter& painter, int width, int band_height) {
   painter.setBrush(QColor(255, 255, 255, 16));
   painter.drawEllipse(QPointF(width - 20, 6), 70, 70);
   painter.setBrush(QColor(255, 255, 255, 12));
-  painter.drawEllipse(QPointF(width - 70, band_height + 10), 48, 48);
+  painter.drawEllipse(QPointF(width - 52, band_height + 6), 44, 44);
   painter.restore();
 }
 
