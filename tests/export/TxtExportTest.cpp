@@ -33,6 +33,15 @@ TEST(TxtExportTest, ThreeNamesGiveThreeCrLfLinesWithIdnNamesInGb18030) {
                                        "." + kZhongGuo + "\r\n");
 }
 
+// Code page 936 has no bytes for these; GB18030 does, so nothing is lost on the way back.
+TEST(TxtExportTest, NamesBeyondCodePage936SurviveTheRoundTrip) {
+  TempProgramDir dir;
+  ASSERT_TRUE(TxtExport::ExportNameListTxt({u"\U00020000.com", u"\ud55c\uad6d.kr"}, "list.txt"));
+  std::u16string box_text;
+  ASSERT_TRUE(TxtExport::LoadTxtIntoEdit("list.txt", &box_text));
+  EXPECT_EQ(box_text, u"\U00020000.com\r\n\ud55c\uad6d.kr\r\n");
+}
+
 TEST(TxtExportTest, AnExistingLongerFileIsTruncated) {
   TempProgramDir dir;
   dir.WriteFile("list.txt", std::string(5000, 'x'));
