@@ -142,6 +142,8 @@ void CMainDlg::SwitchToPage(int index) {
 }
 
 std::intptr_t CMainDlg::OnMessage(int message, std::intptr_t wparam, std::intptr_t lparam) {
+  // Messages still queued when the exit routine ran find no pages any more.
+  if (exited_) return 0;
   if (message == msg::kTrayNotify) {
     OnTrayNotify(wparam, lparam);
     return 0;
@@ -212,6 +214,8 @@ void CMainDlg::closeEvent(QCloseEvent* event) {
 }
 
 void CMainDlg::Exit() {
+  if (exited_) return;
+  exited_ = true;
   if (tray_) tray_->hide();
   for (QWidget* window : QApplication::topLevelWidgets()) {
     if (window->isVisible()) window->hide();

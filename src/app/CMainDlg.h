@@ -76,6 +76,7 @@ class CMainDlg : public CSKDialog {
   QSystemTrayIcon* tray_ = nullptr;
   QMenu* tray_menu_ = nullptr;
   bool hides_on_close_;
+  bool exited_ = false;
 };
 
 }  // namespace tessaro

@@ -253,6 +253,9 @@ TEST(MainDlgExitTest, StopsEveryWorkerThenEndsWithOk) {
   EXPECT_FALSE(other_window.isVisible());
   EXPECT_EQ(dialog.result(), kIdOk);
   EXPECT_EQ(dialog.Page(CMainDlg::kGeneratorPage), nullptr);
+  // A message that was queued before the exit finds no page and is dropped.
+  EXPECT_EQ(dialog.OnMessage(msg::kFollowedExported, 0, 0), 0);
+  EXPECT_TRUE(log.empty());
 }
 
 TEST(MainDlgExitTest, TheProgramsIdleWorkersLetItEndAtOnce) {
