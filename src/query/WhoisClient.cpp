@@ -117,7 +117,9 @@ bool WhoisClient::PrimaryExchange() {
   texts_.reply = Utf8ToUtf16(reply);
   texts_.reply_lower = CaseMap::ToLower(texts_.reply);
   if (thin_ && detail_) {
-    for (int run = 0; run < kReferralRuns && !ReferralExchange(); ++run) {
+    // Up to four runs, one straight after the other, until one succeeds.
+    for (int run = 0; run < kReferralRuns; ++run) {
+      if (ReferralExchange()) break;
     }
   }
   return true;
@@ -128,13 +130,9 @@ bool WhoisClient::ReferralExchange() {
   const WhoisLimits limits = WhoisLimits::Current();
   TcpSocket socket;
   if (!OpenWithTimeouts(&socket, limits, extra_seconds_)) return Fail(kWhoisNetworkError);
-  const size_t label = texts_.reply_lower.find(kReferralLabel);
-  if (label == std::u16string::npos) return true;
-  const size_t start = label + kReferralLabel.size();
-  const size_t end = texts_.reply.find(u'\n', start);
+  if (texts_.reply_lower.find(kReferralLabel) == std::u16string::npos) return true;
   const std::string server =
-      Utf16ToUtf8(Trim(std::u16string_view(texts_.reply)
-                           .substr(start, end == std::u16string::npos ? end : end - start)));
+      Utf16ToUtf8(WhoisParser::SingleValue(kReferralLabel, texts_.reply, texts_.reply_lower));
   Ipv4Endpoint endpoint;
   std::string reply;
   if (!ResolveServer(u"", server, false, &endpoint) ||

@@ -59,16 +59,6 @@ std::u16string RestOfLine(const std::u16string& text, size_t pos, size_t* line_e
   return Trim(std::u16string_view(text).substr(pos, end == std::u16string::npos ? end : end - pos));
 }
 
-// The value after the first occurrence of the label (any case), or the empty text.
-std::u16string SingleValue(std::u16string_view label, const std::u16string& text,
-                           const std::u16string& lower) {
-  if (label.empty()) return {};
-  const std::u16string lower_label = CaseMap::ToLower(label);
-  const size_t found = lower.find(lower_label);
-  if (found == std::u16string::npos) return {};
-  return RestOfLine(text, found + lower_label.size());
-}
-
 // Every non-empty value of the label, each followed by ";". The label "Name Server1:" counts up:
 // after "Name Server1:" comes "Name Server2:" and so on.
 std::u16string AllValues(std::u16string_view label, const std::u16string& text,
@@ -168,6 +158,15 @@ void WhoisParser::LoadLines(const std::vector<std::u16string>& lines) {
 std::u16string WhoisParser::Lookup(std::u16string_view section, std::u16string_view key) {
   const auto it = Rules().find(RuleKey{section, key});
   return it == Rules().end() ? std::u16string() : it->second;
+}
+
+std::u16string WhoisParser::SingleValue(std::u16string_view label, const std::u16string& text,
+                                        const std::u16string& lower) {
+  if (label.empty()) return {};
+  const std::u16string lower_label = CaseMap::ToLower(label);
+  const size_t found = lower.find(lower_label);
+  if (found == std::u16string::npos) return {};
+  return RestOfLine(text, found + lower_label.size());
 }
 
 int WhoisParser::Classify(std::u16string_view lower_reply, std::u16string_view server_key) {

@@ -39,6 +39,11 @@ class WhoisParser {
   static void Parse(const WhoisTexts& texts, std::u16string_view server_key, bool thin,
                     WhoisResult* result);
 
+  // The trimmed rest of the line after the first occurrence of the label in any letter case, or
+  // the empty text when the label is empty or absent. lower is the lower-case copy of text.
+  static std::u16string SingleValue(std::u16string_view label, const std::u16string& text,
+                                    const std::u16string& lower);
+
   // The rules as read from the lines of a rules file (for Load and tests).
   static void LoadLines(const std::vector<std::u16string>& lines);
 };
