@@ -41,15 +41,15 @@ class WhoisClientTest : public ::testing::Test {
 
   // Every server key of the table to the registry fake, plus further NAME=HOST:PORT entries.
   void RedirectAll(const std::string& extra = "") {
-    std::string spec;
+    std::string redirects;
     for (const auto& row : WhoisServerTable::kRows) {
-      spec += Utf16ToUtf8(row.key) + "=" + registry_.Address() + ",";
+      redirects += Utf16ToUtf8(row.key) + "=" + registry_.Address() + ",";
     }
-    Redirect(spec + extra);
+    Redirect(redirects + extra);
   }
 
-  static void Redirect(const std::string& spec) {
-    setenv("TESSARO_WHOIS_SERVERS", spec.c_str(), 1);
+  static void Redirect(const std::string& redirects) {
+    setenv("TESSARO_WHOIS_SERVERS", redirects.c_str(), 1);
     WhoisServerOverrides::Reload();
   }
 

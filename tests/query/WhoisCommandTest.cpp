@@ -17,9 +17,9 @@ using Reply = FakeWhoisServer::Reply;
 class WhoisCommandTest : public ::testing::Test {
  protected:
   WhoisCommandTest() : dir_(test::TempProgramDir::Contents::kInstalledResources) {
-    const std::string spec = ".com=" + registry_.Address() + ",.org=" + registry_.Address() +
-                             ",whois.registrar.example=" + registrar_.Address();
-    setenv("TESSARO_WHOIS_SERVERS", spec.c_str(), 1);
+    const std::string redirects = ".com=" + registry_.Address() + ",.org=" + registry_.Address() +
+                                  ",whois.registrar.example=" + registrar_.Address();
+    setenv("TESSARO_WHOIS_SERVERS", redirects.c_str(), 1);
     registry_.SetReply("=example-shop.com",
                        Reply::Text(test::replies::Crlf(test::replies::kVerisignRegistry)));
     registry_.SetReply("free.org", Reply::Text("NOT FOUND\r\n"));
