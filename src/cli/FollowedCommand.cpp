@@ -26,14 +26,13 @@ void PrintRow(const WhoisResult& record) { std::cout << StoreCli::FollowedJsonLi
 
 // followed list [FILTER...]: the rows of the page (all by default), filtered and sorted.
 int List(const std::vector<std::string>& words) {
-  std::set<std::string> flags = {"--desc"};
-  CliArgs args(words, StoreCli::FilterOptions(), flags);
-  OtherDomainStore& store = OtherDomainStore::Instance();
-  std::string error;
+  CliArgs args(words, StoreCli::FilterOptions(), {"--desc"});
   if (!args.error().empty()) return UsageError("followed list: " + args.error());
   if (!args.positionals().empty()) {
     return UsageError("followed list: unexpected \"" + args.positionals().front() + "\"");
   }
+  OtherDomainStore& store = OtherDomainStore::Instance();
+  std::string error;
   if (!StoreCli::ApplyFilter(&args, kSortColumns, &store.filter(), &error)) {
     return UsageError("followed list: " + error);
   }

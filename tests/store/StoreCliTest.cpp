@@ -81,6 +81,15 @@ TEST_F(StoreCliTest, FollowedRequeryStoresTheAnswers) {
   EXPECT_EQ(rows[0]["sponsoring_registrar"].asString(), "Some Registrar");
   EXPECT_EQ(rows[1]["registrant_status"].asString(), "未注册");
   EXPECT_NE(requery.err.find("2 re-queried, 0 failed"), std::string::npos);
+
+  const CliResult queried = Cli({"followed", "add", "--query", "ALPHA.org"});
+  ASSERT_EQ(queried.exit_code, 0) << queried.err;
+  const std::vector<Json::Value> added = JsonLines(queried.out);
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(added[0]["rowid"].asString(), "3");
+  EXPECT_EQ(added[0]["domain"].asString(), "alpha.org");
+  EXPECT_EQ(added[0]["registrant_status"].asString(), "已注册");
+  EXPECT_EQ(added[0]["expiration_date"].asString(), "2032-07-08");
 }
 
 TEST_F(StoreCliTest, MineListFiltersByGroupAndSortsByAccount) {
