@@ -99,7 +99,7 @@ std::string FormatDuration(double seconds) {
   return text;
 }
 
-// "total/done/failed", the rate of this run and the time left, on one rewritten line.
+// Names in all, done and failed, the rate of this run and the time left, on one rewritten line.
 void ShowProgress(int total, int done_before, const RunSink& sink,
                   std::chrono::steady_clock::time_point started) {
   const double seconds =
@@ -107,8 +107,9 @@ void ShowProgress(int total, int done_before, const RunSink& sink,
   const int done = sink.done();
   const double rate = seconds > 0 ? done / seconds : 0;
   const int left = total - done_before - done;
-  std::fprintf(stderr, "\r%d/%d/%d  %.1f names/s  %s left\x1b[K", total, done_before + done,
-               sink.failed(), rate, rate > 0 ? FormatDuration(left / rate).c_str() : "--:--:--");
+  std::fprintf(stderr, "\r%d names, %d done, %d failed, %.1f names/s, %s left\x1b[K", total,
+               done_before + done, sink.failed(), rate,
+               rate > 0 ? FormatDuration(left / rate).c_str() : "--:--:--");
 }
 
 // Runs the engine to its end; Ctrl+C asks it to stop.
