@@ -351,7 +351,8 @@ TEST_F(QueryEngineTest, StopInTheMiddleKeepsFinalTextsAndTheNextRunResumes) {
     server_.SetReply("=c.com", kFree);
     Run(1, c.attempts);
     EXPECT_EQ(Texts(), std::vector<std::u16string>(5, Text(606)));
-    EXPECT_TRUE(sink_.EventsOf(0).size() == 2 && sink_.EventsOf(1).size() == 2);
+    EXPECT_EQ(sink_.EventsOf(0).size(), 2u);  // final items were not queried again
+    EXPECT_EQ(sink_.EventsOf(1).size(), 2u);
   }
 }
 
