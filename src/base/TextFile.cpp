@@ -22,6 +22,9 @@ std::vector<std::u16string> SplitLines(std::u16string_view text) {
 }
 
 bool ReadFileBytes(const std::filesystem::path& path, std::string* bytes) {
+  // A folder opens as a stream on Linux; only regular files (or links to them) are read.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   in.seekg(0, std::ios::end);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "base/Text.h"
 #include "base/TextFile.h"
 #include "support/TempProgramDir.h"
@@ -41,6 +43,8 @@ TEST(TextFileTest, MissingFileIsReportedAndWriteReplacesContent) {
   TempProgramDir dir;
   std::vector<std::u16string> lines;
   EXPECT_FALSE(ReadTextLines("missing.str", &lines));
+  std::filesystem::create_directory("folder.str");
+  EXPECT_FALSE(ReadTextLines("folder.str", &lines));
   ASSERT_TRUE(WriteFileBytes("out.txt", "first version, longer"));
   ASSERT_TRUE(WriteFileBytes("out.txt", "second"));
   std::string bytes;

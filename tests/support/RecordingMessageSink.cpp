@@ -9,10 +9,9 @@ RecordingMessageSink::RecordingMessageSink() { MessageSink::SetMain(this); }
 RecordingMessageSink::~RecordingMessageSink() { MessageSink::SetMain(nullptr); }
 
 void RecordingMessageSink::Post(int message, std::intptr_t wparam, std::intptr_t lparam) {
-  {
-    std::lock_guard lock(mutex_);
-    messages_.push_back({message, wparam, lparam, false});
-  }
+  // Notify under the lock: a waiter may destroy the sink as soon as it sees the message.
+  std::lock_guard lock(mutex_);
+  messages_.push_back({message, wparam, lparam, false});
   arrived_.notify_all();
 }
 
@@ -22,8 +21,8 @@ std::intptr_t RecordingMessageSink::Send(int message, std::intptr_t wparam, std:
     std::lock_guard lock(mutex_);
     messages_.push_back({message, wparam, lparam, true});
     handler = send_handler_;
+    arrived_.notify_all();
   }
-  arrived_.notify_all();
   return handler ? handler(message, wparam, lparam) : 0;
 }
 
