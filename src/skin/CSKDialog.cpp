@@ -6,14 +6,11 @@
 #include <QPainterPath>
 #include <QStyle>
 #include <QWindow>
-#include <algorithm>
 
 #include "skin/DialogResult.h"
 #include "skin/PrivateMessageEvent.h"
 #include "skin/SkinLook.h"
 #include "skin/SkinnedControl.h"
-#include "skin/UiColor.h"
-#include "skin/UiConfig.h"
 
 namespace tessaro {
 namespace {

@@ -11,6 +11,9 @@
 #include "skin/SkinLook.h"
 #include "skin/UiConfig.h"
 
+// Fontconfig keeps its caches for the life of the process; LeakSanitizer would report them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace tessaro::test {
 
 QApplication& UiApplication() {
