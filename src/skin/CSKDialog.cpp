@@ -154,6 +154,10 @@ void CSKDialog::SetSystemButtons(bool minimise, bool maximise, bool close) {
   has_minimise_ = minimise;
   has_maximise_ = maximise;
   has_close_ = close;
+  if (!IsChild() && !isVisible()) {  // the window system offers minimising and maximising too
+    setWindowFlag(Qt::WindowMinimizeButtonHint, minimise);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, maximise);
+  }
   const CaptionImages& images = Captions();
   int right = width() - 2;
   const auto place = [&](bool present, int part, int image) {

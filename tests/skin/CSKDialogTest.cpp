@@ -135,6 +135,13 @@ TEST_F(CaptionButtonTest, MaximiseTogglesWithRestore) {
   EXPECT_FALSE(dialog_.isMaximized());
 }
 
+TEST_F(CaptionButtonTest, DoubleClickOnTheFreeAreaTogglesMaximised) {
+  QTest::mouseDClick(&dialog_, Qt::LeftButton, {}, QPoint(100, 150));
+  EXPECT_TRUE(dialog_.isMaximized());
+  QTest::mouseDClick(&dialog_, Qt::LeftButton, {}, QPoint(100, 150));
+  EXPECT_FALSE(dialog_.isMaximized());
+}
+
 TEST_F(CaptionButtonTest, EscapeAndEnterNeverClose) {
   QTest::keyClick(&dialog_, Qt::Key_Escape);
   QTest::keyClick(&dialog_, Qt::Key_Return);
