@@ -22,18 +22,17 @@ std::vector<std::u16string> SplitLines(std::u16string_view text) {
 }
 
 bool ReadFileBytes(const std::filesystem::path& path, std::string* bytes) {
-  // A folder opens as a stream on Linux; only regular files (or links to them) are read.
+  // A folder opens as a stream on Linux; pipes and devices are read to their end.
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
+  if (std::filesystem::is_directory(path, error)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0) return false;
-  in.seekg(0, std::ios::beg);
-  bytes->resize(static_cast<size_t>(size));
-  in.read(bytes->data(), size);
-  return in.gcount() == size;
+  bytes->clear();
+  const auto size = std::filesystem::file_size(path, error);
+  if (!error) bytes->reserve(size);
+  char buffer[65536];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) bytes->append(buffer, in.gcount());
+  return !in.bad();
 }
 
 bool ReadTextLines(const std::filesystem::path& path, std::vector<std::u16string>* lines) {

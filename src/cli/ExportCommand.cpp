@@ -12,6 +12,7 @@
 #include "base/TextFile.h"
 #include "cli/CliArgs.h"
 #include "cli/Commands.h"
+#include "cli/UserFiles.h"
 #include "export/ExcelExport.h"
 #include "export/ResultSelection.h"
 #include "export/TxtExport.h"
@@ -42,14 +43,6 @@ std::optional<Format> ChooseFormat(const CliArgs& cli, const std::filesystem::pa
   if (name == "txt") return Format::kTxt;
   if (name == "xlsx") return Format::kXlsx;
   return std::nullopt;
-}
-
-bool ReadInput(const std::string& source, std::string* bytes) {
-  if (source == "-") {
-    bytes->assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    return !std::cin.bad();
-  }
-  return ReadFileBytes(source, bytes);
 }
 
 // One result per non-blank line; a line that is not such an object is an error naming the line.
@@ -124,7 +117,7 @@ int RunExport(const std::vector<std::string>& args) {
   if (!cli.error().empty()) return UsageError(cli.error());
   if (cli.positionals().size() != 2) return UsageError("export needs KIND and FILE");
   const std::string& kind = cli.positionals()[0];
-  const std::filesystem::path output = cli.positionals()[1];
+  const std::filesystem::path output = UserPath(cli.positionals()[1]);
   if (kind != "followed" && kind != "mine" && kind != "results") {
     return UsageError("export KIND must be followed, mine or results, not \"" + kind + "\"");
   }
@@ -139,7 +132,7 @@ int RunExport(const std::vector<std::string>& args) {
   if (results_kind) {
     const std::string source = cli.Value("--input").value_or("-");
     std::string bytes;
-    if (!ReadInput(source, &bytes)) {
+    if (!ReadUserInput(source, &bytes)) {
       std::cerr << "tessaro-cli: cannot read " << source << "\n";
       return kExitFailure;
     }
@@ -161,9 +154,8 @@ int RunExport(const std::vector<std::string>& args) {
     std::cerr << "tessaro-cli: cannot write " << output.string() << " (see Test.log)\n";
     return kExitFailure;
   }
-  // In full: a relative path is taken from the program directory, which may surprise.
   std::cout << outcome.rows << (outcome.rows == 1 ? " row" : " rows") << " written to "
-            << std::filesystem::absolute(output).string() << "\n";
+            << output.string() << "\n";
   return kExitOk;
 }
 

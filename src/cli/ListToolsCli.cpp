@@ -7,6 +7,7 @@
 #include "base/Text.h"
 #include "base/TextFile.h"
 #include "cli/Commands.h"
+#include "cli/UserFiles.h"
 
 namespace tessaro::cli::ListToolsCli {
 
@@ -23,12 +24,7 @@ const std::set<std::string>& QueryFlags() {
 
 bool ReadBoxText(const std::string& source, std::u16string* text) {
   std::string bytes;
-  if (source == "-") {
-    bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    if (std::cin.bad()) return false;
-  } else if (!ReadFileBytes(source, &bytes)) {
-    return false;
-  }
+  if (!ReadUserInput(source, &bytes)) return false;
   std::string_view content = bytes;
   if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);  // a UTF-8 byte-order mark
   *text = Utf8ToUtf16(content);

@@ -18,6 +18,7 @@
 #include "base/TextFile.h"
 #include "cli/CliArgs.h"
 #include "cli/Commands.h"
+#include "cli/UserFiles.h"
 #include "cli/WhoisJson.h"
 #include "query/QueryEngine.h"
 #include "query/WhoisState.h"
@@ -202,12 +203,6 @@ std::string FormatResults(const std::vector<WhoisResult>& items, const std::stri
   return text;
 }
 
-bool ReadInput(const std::string& source, std::string* bytes) {
-  if (source != "-") return ReadFileBytes(source, bytes);
-  bytes->assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  return !std::cin.bad();
-}
-
 // One name per line, as the add dialog takes them: trimmed, empty lines skipped, normalised and
 // de-duplicated by the engine.
 void AddNames(std::string_view bytes, QueryEngine& engine) {
@@ -244,7 +239,7 @@ int RunQuery(const std::vector<std::string>& args) {
   const std::string source = cli.positionals().empty() ? "-" : cli.positionals()[0];
 
   std::string bytes;
-  if (!ReadInput(source, &bytes)) {
+  if (!ReadUserInput(source, &bytes)) {
     std::cerr << "tessaro-cli: cannot read " << source << "\n";
     return kExitFailure;
   }
@@ -256,7 +251,7 @@ int RunQuery(const std::vector<std::string>& args) {
   const std::vector<WhoisResult> items = engine.Items();
   const std::string output = FormatResults(items, format);
   if (const auto path = cli.Value("--output")) {
-    if (!WriteFileBytes(*path, output)) {
+    if (!WriteFileBytes(UserPath(*path), output)) {
       std::cerr << "tessaro-cli: cannot write " << *path << "\n";
       return kExitFailure;
     }

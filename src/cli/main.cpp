@@ -6,6 +6,7 @@
 #include "base/StrRes.h"
 #include "base/Text.h"
 #include "cli/Commands.h"
+#include "cli/UserFiles.h"
 #include "listtools/PinyinTable.h"
 #include "query/WhoisParser.h"
 
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     PrintHelp();
     return args.empty() ? tessaro::cli::kExitUsage : kExitOk;
   }
+  tessaro::cli::RememberInvocationDirectory();
   if (!tessaro::ProgramDir::Enter()) {
     std::cerr << "tessaro-cli: cannot enter the program directory "
               << tessaro::ProgramDir::Path().string() << "\n";

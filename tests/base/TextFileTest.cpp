@@ -45,9 +45,11 @@ TEST(TextFileTest, MissingFileIsReportedAndWriteReplacesContent) {
   EXPECT_FALSE(ReadTextLines("missing.str", &lines));
   std::filesystem::create_directory("folder.str");
   EXPECT_FALSE(ReadTextLines("folder.str", &lines));
+  std::string bytes;
+  EXPECT_TRUE(ReadFileBytes("/dev/null", &bytes));  // devices and pipes read to their end
+  EXPECT_EQ(bytes, "");
   ASSERT_TRUE(WriteFileBytes("out.txt", "first version, longer"));
   ASSERT_TRUE(WriteFileBytes("out.txt", "second"));
-  std::string bytes;
   ASSERT_TRUE(ReadFileBytes("out.txt", &bytes));
   EXPECT_EQ(bytes, "second");
   EXPECT_FALSE(WriteFileBytes("no/such/folder/out.txt", "x"));

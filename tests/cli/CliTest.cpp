@@ -31,5 +31,21 @@ TEST(CliTest, BadUsageIsAClearErrorWithExitTwo) {
   EXPECT_NE(missing_home.err.find("cannot enter the program directory"), std::string::npos);
 }
 
+TEST(CliTest, RelativePathsAreTakenFromWhereTheCommandRuns) {
+  TempProgramDir home(TempProgramDir::Contents::kInstalledResources);
+  TempProgramDir work;  // the user's folder, current while the command runs
+  work.WriteFile("in/results.jsonl", R"({"domain":"abc.com","registrant_status":"未注册"})"
+                                     "\n");
+  const CliResult result = RunCli({"--home", home.path().string(), "export", "results",
+                                   "out/list.txt", "--input", "in/results.jsonl"});
+  std::filesystem::create_directory(work.path() / "out");
+  const CliResult retried = RunCli({"--home", home.path().string(), "export", "results",
+                                    "out/list.txt", "--input", "in/results.jsonl"});
+  EXPECT_EQ(result.exit_code, 1) << "the folder out/ does not exist yet";
+  EXPECT_EQ(retried.exit_code, 0) << retried.err;
+  EXPECT_TRUE(std::filesystem::exists(work.path() / "out/list.txt"));
+  EXPECT_FALSE(std::filesystem::exists(home.path() / "out"));
+}
+
 }  // namespace
 }  // namespace tessaro::test
