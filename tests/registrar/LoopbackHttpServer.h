@@ -3,7 +3,8 @@
 #include <httplib.h>
 
 #include <string>
-#include <thread>
+
+#include "ListenThread.h"
 
 namespace tessaro::test {
 
@@ -12,7 +13,6 @@ namespace tessaro::test {
 class LoopbackHttpServer {
  public:
   LoopbackHttpServer() = default;
-  ~LoopbackHttpServer();
   LoopbackHttpServer(const LoopbackHttpServer&) = delete;
   LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
@@ -22,7 +22,7 @@ class LoopbackHttpServer {
 
  private:
   httplib::Server server_;
-  std::thread thread_;
+  registrar::ListenThread listener_;
   int port_ = 0;
 };
 

@@ -192,12 +192,9 @@ bool RegistrarServer::Seed(const Json::Value& seed, std::string* error) {
       Exec("ROLLBACK;");
       return false;
     }
-    Statement(db_, "INSERT OR REPLACE INTO accounts VALUES(?, ?, ?);")
-        .Bind(1, id.asString())
-        .Bind(2, password.asString())
-        .Bind(3, Now())
-        .Run();
+    PutAccountLocked(id.asString(), password.asString());
     for (const Json::Value& domain : account["domains"]) PutDomainLocked(id.asString(), domain);
+    RaiseUpdateTime(id.asString());
   }
   Exec("COMMIT;");
   return true;
@@ -226,15 +223,11 @@ bool RegistrarServer::Start() {
     port_ = server_->bind_to_port(options_.host, options_.port) ? options_.port : -1;
   }
   if (port_ <= 0) return false;
-  thread_ = std::thread([this] { server_->listen_after_bind(); });
+  listener_.Start(server_.get());
   return true;
 }
 
-void RegistrarServer::Stop() {
-  if (!thread_.joinable()) return;
-  server_->stop();
-  thread_.join();
-}
+void RegistrarServer::Stop() { listener_.Stop(); }
 
 std::string RegistrarServer::BaseUrl() const {
   return "http://" + options_.host + ":" + std::to_string(port_);
@@ -242,11 +235,8 @@ std::string RegistrarServer::BaseUrl() const {
 
 void RegistrarServer::AddAccount(const std::string& varnel_id, const std::string& password) {
   std::lock_guard<std::mutex> lock(mutex_);
-  Statement(db_, "INSERT OR REPLACE INTO accounts VALUES(?, ?, ?);")
-      .Bind(1, varnel_id)
-      .Bind(2, password)
-      .Bind(3, Now())
-      .Run();
+  PutAccountLocked(varnel_id, password);
+  RaiseUpdateTime(varnel_id);
 }
 
 std::int64_t RegistrarServer::PutDomain(const std::string& varnel_id, const Json::Value& record) {
@@ -485,6 +475,15 @@ bool RegistrarServer::AccountPassword(const std::string& varnel_id, std::string*
   if (!row.Bind(1, varnel_id).Step()) return false;
   *password = row.Text(0);
   return true;
+}
+
+void RegistrarServer::PutAccountLocked(const std::string& varnel_id, const std::string& password) {
+  Statement(db_,
+            "INSERT INTO accounts VALUES(?, ?, 0)"
+            " ON CONFLICT(varnel_id) DO UPDATE SET password = excluded.password;")
+      .Bind(1, varnel_id)
+      .Bind(2, password)
+      .Run();
 }
 
 std::int64_t RegistrarServer::PutDomainLocked(const std::string& varnel_id,

@@ -10,8 +10,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "ListenThread.h"
 
 namespace httplib {
 class Server;
@@ -60,7 +61,7 @@ class RegistrarServer {
   std::string BaseUrl() const;
 
   // Changes as the registrar's own systems make them. Each raises the account's UpdateTime;
-  // a stored domain gets a new SysUpdateTime.
+  // a stored domain gets a new SysUpdateTime. Seeding an existing account adds to it.
   void AddAccount(const std::string& varnel_id, const std::string& password);
   // Adds the domain to the account, or replaces the domain with that DomainId. Returns its id.
   std::int64_t PutDomain(const std::string& varnel_id, const Json::Value& record);
@@ -94,12 +95,14 @@ class RegistrarServer {
   void RaiseUpdateTime(const std::string& varnel_id);
   std::int64_t NextTime(std::int64_t previous) const;
   bool AccountPassword(const std::string& varnel_id, std::string* password);
+  // Adds the account or changes its password; its update time stays.
+  void PutAccountLocked(const std::string& varnel_id, const std::string& password);
   std::int64_t PutDomainLocked(const std::string& varnel_id, const Json::Value& record);
 
   Options options_;
   sqlite3* db_ = nullptr;
   std::unique_ptr<httplib::Server> server_;
-  std::thread thread_;
+  ListenThread listener_;
   int port_ = 0;
 
   mutable std::mutex mutex_;                          // guards everything below and the database

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <json/value.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "registrar/AccountRecord.h"
+#include "store/MyDomainRecord.h"
+
+namespace tessaro {
+
+// Brings my_domain_name in line with the domains the registrar holds for each bound account:
+// signs in per account, then downloads everything (first time) or compares the registrar's
+// change times with the stored ones and fetches only what changed. Each account's changes and
+// its two times are written in one transaction; when a write fails the account is rolled back
+// and keeps its old update time, so the next run fetches the same changes again. Progress goes
+// to MessageSink::Main() as messages 1234-1244; a readable log collects in log().
+//
+// One worker thread per run. The page reads current_account() while handling a message and
+// log() after msg::kSyncFinished.
+class DomainSync {
+ public:
+  // The process-wide synchronisation state of the my-domains page.
+  static DomainSync& Instance();
+
+  DomainSync() = default;
+  DomainSync(const DomainSync&) = delete;
+  DomainSync& operator=(const DomainSync&) = delete;
+
+  // Marks the run as running, clears stop and starts Run on a worker thread. False, and
+  // nothing started, while a run is under way.
+  bool Start();
+  // Asks the worker to stop at its next check; never waits.
+  void RequestStop() { stop_ = true; }
+  bool running() const { return running_; }
+  bool stop_requested() const { return stop_; }
+  std::u16string current_account() const;
+  std::u16string log() const;
+
+  // The worker's entry: SyncAll, then running cleared and msg::kSyncFinished posted.
+  void Run();
+  // Every bound account in list order; an error in one account is logged and the next goes on.
+  void SyncAll();
+  void SyncAccount(const AccountEntry& account);
+  void FullDownload(int pages, int count, const std::u16string& update_time);
+  void CompareRun(int pages, int count, const std::u16string& update_time);
+  // Sorts the stored and the registrar's change times into changed, new and removed ids.
+  bool CompareTimes();
+  // Fetches the records of the ids in batches of 20 into *target, under the header text.
+  // False when a failed request or a stop cut the walk short.
+  bool FetchDetails(const std::vector<std::u16string>& ids, std::vector<MyDomainRecord>* target,
+                    int header);
+  void ListRemoved();
+  // Writes the collected changes and the account's times in one transaction.
+  bool Commit(const std::u16string& update_time);
+
+  // A domain record of a reply as the row it becomes for the account. Throws MalformedReply
+  // when a member is not text.
+  static MyDomainRecord ToRecord(const Json::Value& item, const std::u16string& account);
+
+ private:
+  // One domain endpoint request; its failure texts go to the log.
+  bool CallEndpoint(const std::string& url, Json::Value* reply);
+  void AppendLog(const std::u16string& text);
+  void ClearAccountState();
+  void SetCurrentAccount(const std::u16string& varnel_id);
+  // The payload array of a domain endpoint's reply; MalformedReply when it is anything else.
+  static const Json::Value& Records(const Json::Value& reply);
+
+  std::atomic<bool> running_{false};
+  std::atomic<bool> stop_{false};
+
+  mutable std::mutex mutex_;  // guards current_account_ and log_
+  std::u16string current_account_;
+  std::u16string log_;
+  AccountEntry account_;  // the account in hand, its times as they were before the run
+
+  std::map<std::u16string, std::u16string> remote_times_;
+  std::vector<std::u16string> changed_ids_;
+  std::vector<std::u16string> new_ids_;
+  std::vector<std::u16string> removed_ids_;
+  std::vector<MyDomainRecord> new_records_;
+  std::vector<MyDomainRecord> changed_records_;
+};
+
+}  // namespace tessaro
