@@ -6,6 +6,8 @@ namespace tessaro::cli {
 
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
+      {"whois", "[--detail] NAME...\n      query each name once and print one JSON line per name",
+       RunWhois},
       {"export",
        "followed|mine|results FILE [--format txt|xlsx] [--input JSONL] [--unregistered]\n"
        "      write the followed domains, my domains or query results (JSON lines as whois\n"
@@ -43,8 +45,6 @@ const std::vector<Command>& AllCommands() {
        "      clean a list of names and print its groups (--auto) or the names that meet\n"
        "      the conditions (--manual); with --query, query them instead",
        RunAnalyze},
-      {"whois", "[--detail] NAME...\n      query each name once and print one JSON line per name",
-       RunWhois},
   };
   return commands;
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 
 #include "base/Text.h"
 #include "store/SetupStore.h"
@@ -84,7 +84,13 @@ TEST(UsageStatsTest, AccountEventStoresOneCharacterTypeAndTimeWithSeconds) {
   EXPECT_EQ(ScalarOf(u"SELECT typeof(type) || ':' || type FROM statistics_id_info;"), u"text:3");
   EXPECT_EQ(ScalarOf(u"SELECT varnel_id FROM statistics_id_info;"), u"varnel'001");
   const std::string time = Utf16ToUtf8(ScalarOf(u"SELECT date_time FROM statistics_id_info;"));
-  EXPECT_TRUE(std::regex_match(time, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)"))) << time;
+  const std::string shape = "dddd-dd-dd dd:dd:dd";
+  ASSERT_EQ(time.size(), shape.size()) << time;
+  for (size_t i = 0; i < shape.size(); ++i) {
+    EXPECT_TRUE(shape[i] == 'd' ? std::isdigit(static_cast<unsigned char>(time[i])) != 0
+                                : time[i] == shape[i])
+        << time;
+  }
 }
 
 }  // namespace
