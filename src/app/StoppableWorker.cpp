@@ -1,6 +1,7 @@
 #include "app/StoppableWorker.h"
 
 #include "query/QueryEngine.h"
+#include "registrar/DomainSync.h"
 #include "store/OtherDomainStore.h"
 
 namespace tessaro {
@@ -11,6 +12,8 @@ std::vector<StoppableWorker> BackgroundWorkers() {
        [] { return QueryEngine::Instance().IsRunning(); }},
       {[] { OtherDomainStore::Instance().RequestStop(); },
        [] { return OtherDomainStore::Instance().running(); }},
+      {[] { DomainSync::Instance().RequestStop(); },
+       [] { return DomainSync::Instance().running(); }},
   };
 }
 

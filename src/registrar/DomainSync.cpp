@@ -110,93 +110,99 @@ void DomainSync::SyncAll() {
     std::lock_guard<std::mutex> lock(mutex_);
     log_.clear();
   }
-  for (int i = 0; i < AccountStore::Count() && !stop_; ++i) {
+  incomplete_accounts_ = 0;
+  for (int i = 0; i < AccountStore::Count(); ++i) {
     const std::optional<AccountEntry> account = AccountStore::Get(i, true);
     if (!account) break;
+    if (stop_) {
+      ++incomplete_accounts_;
+      continue;
+    }
+    bool complete = false;
     try {
-      SyncAccount(*account);
+      complete = SyncAccount(*account);
     } catch (const std::exception& error) {
       AppendLog(Text(kMalformedText) + u"\r\n\r\n");
       Log::Error(u"__SynUpdate() error! " + Utf8ToUtf16(error.what()));
     } catch (...) {
       AppendLog(Text(kUnknownErrorText) + u"\r\n\r\n");
     }
+    if (!complete) ++incomplete_accounts_;
     ClearAccountState();
   }
 }
 
-void DomainSync::SyncAccount(const AccountEntry& account) {
+bool DomainSync::SyncAccount(const AccountEntry& account) {
   account_ = account;
   SetCurrentAccount(account.varnel_id);
   Post(msg::kSyncAccountBegins);
-  if (stop_) return;
+  if (stop_) return false;
   std::u16string message;
   if (!AccountStore::VerifyAccount(&message, account.varnel_id, account.password)) {
     AppendLog(account.varnel_id + Text(kSignInFailedText) + u"\r\n" + message + u"\r\n\r\n");
-    return;
+    return false;
   }
   AppendLog(account.varnel_id + Text(kSignedInText) + u"\r\n");
-  if (stop_) return;
+  if (stop_) return false;
   Json::Value reply;
   if (!CallEndpoint(RegistrarApi::DomainCountUrl(RegistrarApi::kCountPageSize), &reply)) {
-    return;
+    return false;
   }
   const Json::Value& counts = reply["msg"];
   if (!counts.isObject()) throw MalformedReply("the domain count is not an object");
   const int pages = ClampToInt(RegistrarApi::JsonInt(counts["PageCount"]));
   const int count = ClampToInt(RegistrarApi::JsonInt(counts["DomainCount"]));
   const std::u16string update_time = Member(counts, "UpdateTime");
-  if (account.update_time.empty()) {
-    FullDownload(pages, count, update_time);
-  } else if (account.update_time != update_time) {
-    CompareRun(pages, count, update_time);
-  } else {
-    AppendLog(Text(kUnchangedText) + u"\r\n\r\n");
-  }
+  if (account.update_time.empty()) return FullDownload(pages, count, update_time);
+  if (account.update_time != update_time) return CompareRun(pages, count, update_time);
+  AppendLog(Text(kUnchangedText) + u"\r\n\r\n");
+  return true;
 }
 
-void DomainSync::FullDownload(int pages, int count, const std::u16string& update_time) {
+bool DomainSync::FullDownload(int pages, int count, const std::u16string& update_time) {
   Post(msg::kSyncFullBegins, count);
   AppendLog(Text(kFullBeginsText) + u"\r\n");
   new_records_.clear();
-  if (stop_) return;
+  if (stop_) return false;
   std::int64_t received = 0;
   for (int page = 1; page <= pages; ++page) {
     Json::Value reply;
     if (!CallEndpoint(RegistrarApi::DomainListUrl(page, RegistrarApi::kListPageSize), &reply)) {
-      return;
+      return false;
     }
     for (const Json::Value& item : Records(reply)) {
       new_records_.push_back(ToRecord(item, account_.varnel_id));
       if (++received % kProgressStep == 0) Post(msg::kSyncRecordsReceived, received);
     }
-    if (stop_) return;
+    if (stop_) return false;
   }
-  if (Commit(update_time)) {
+  const bool written = Commit(update_time);
+  if (written) {
     AppendLog(FormatText(Text(kDownloadedText), {static_cast<std::int64_t>(new_records_.size())}) +
               u"\r\n\r\n");
   }
   new_records_.clear();
+  return written;
 }
 
-void DomainSync::CompareRun(int pages, int count, const std::u16string& update_time) {
+bool DomainSync::CompareRun(int pages, int count, const std::u16string& update_time) {
   Post(msg::kSyncCompareBegins, count);
   AppendLog(Text(kCompareBeginsText) + u"\r\n");
-  if (stop_) return;
+  if (stop_) return false;
   std::int64_t received = 0;
   for (int page = 1; page <= pages; ++page) {
     Json::Value reply;
     if (!CallEndpoint(RegistrarApi::NameListUrl(page, RegistrarApi::kNameListPageSize), &reply)) {
-      return;
+      return false;
     }
     for (const Json::Value& item : Records(reply)) {
       if (!item.isObject()) throw MalformedReply("a name list entry is not an object");
       remote_times_.emplace(Member(item, "DomainId"), Member(item, "SysUpdateTime"));
       if (++received % kProgressStep == 0) Post(msg::kSyncEntriesReceived, received);
     }
-    if (stop_) return;
+    if (stop_) return false;
   }
-  if (!CompareTimes()) return;
+  if (!CompareTimes()) return false;
   Post(msg::kSyncFetchChanged);
   bool complete = FetchDetails(changed_ids_, &changed_records_, kChangedHeader);
   Post(msg::kSyncFetchNew);
@@ -206,7 +212,7 @@ void DomainSync::CompareRun(int pages, int count, const std::u16string& update_t
   Post(msg::kSyncWriteChanges);
   // What came is written; while anything is missing the old update time stays, so that the
   // next run compares again and fetches the rest.
-  Commit(complete ? update_time : account_.update_time);
+  return Commit(complete ? update_time : account_.update_time) && complete;
 }
 
 bool DomainSync::CompareTimes() {

@@ -40,14 +40,18 @@ class DomainSync {
   bool stop_requested() const { return stop_; }
   std::u16string current_account() const;
   std::u16string log() const;
+  // The accounts of the last run that were not brought in line: sign-in, request, reply or
+  // write failed, or a stop came first. Read after the run.
+  int incomplete_accounts() const { return incomplete_accounts_; }
 
   // The worker's entry: SyncAll, then running cleared and msg::kSyncFinished posted.
   void Run();
   // Every bound account in list order; an error in one account is logged and the next goes on.
   void SyncAll();
-  void SyncAccount(const AccountEntry& account);
-  void FullDownload(int pages, int count, const std::u16string& update_time);
-  void CompareRun(int pages, int count, const std::u16string& update_time);
+  // Each is true when the account now matches the registrar.
+  bool SyncAccount(const AccountEntry& account);
+  bool FullDownload(int pages, int count, const std::u16string& update_time);
+  bool CompareRun(int pages, int count, const std::u16string& update_time);
   // Sorts the stored and the registrar's change times into changed, new and removed ids.
   bool CompareTimes();
   // Fetches the records of the ids in batches of 20 into *target, under the header text.
@@ -73,6 +77,7 @@ class DomainSync {
 
   std::atomic<bool> running_{false};
   std::atomic<bool> stop_{false};
+  std::atomic<int> incomplete_accounts_{0};
 
   mutable std::mutex mutex_;  // guards current_account_ and log_
   std::u16string current_account_;

@@ -197,6 +197,7 @@ TEST_F(DomainSyncTest, FirstRunDownloadsEveryPageOnTheWorker) {
 
   EXPECT_EQ(LocalRows(), ServerRows());
   EXPECT_EQ(LocalRows().size(), 1234u);
+  EXPECT_EQ(sync_.incomplete_accounts(), 0);
   const std::vector<std::string> requests = NewRequests();
   EXPECT_EQ(CountOf(requests, "getDomainListByvarnelId"), 3);
   EXPECT_EQ(sink_.Params(msg::kSyncAccountBegins), std::vector<std::intptr_t>{0});
@@ -225,6 +226,7 @@ TEST_F(DomainSyncTest, AnUnchangedAccountWritesNothing) {
   EXPECT_EQ(NewRequests().size(), 3u);  // password key, password check, count
   EXPECT_EQ(Scalar(u"SELECT synchronization_time FROM account_info;"), u"earlier");
   EXPECT_EQ(LocalRows(), ServerRows());
+  EXPECT_EQ(sync_.incomplete_accounts(), 0);
 }
 
 TEST_F(DomainSyncTest, AComparisonFetchesExactlyWhatChanged) {
@@ -281,6 +283,7 @@ TEST_F(DomainSyncTest, AFailingAccountIsSkippedAndTheNextOneSynchronised) {
             0u)
       << Utf16ToUtf8(sync_.log());
   EXPECT_EQ(sink_.Params(msg::kSyncAccountBegins).size(), 2u);
+  EXPECT_EQ(sync_.incomplete_accounts(), 1);
 }
 
 TEST_F(DomainSyncTest, AStopDuringTheNameListLeavesTheAccountUnchanged) {
@@ -296,6 +299,7 @@ TEST_F(DomainSyncTest, AStopDuringTheNameListLeavesTheAccountUnchanged) {
   EXPECT_EQ(StoredUpdateTime(), time_before);
   EXPECT_EQ(AccountStore::Get(0, false)->update_time, time_before);
   EXPECT_TRUE(DetailBatches(NewRequests()).empty());
+  EXPECT_EQ(sync_.incomplete_accounts(), 1);
 }
 
 // The connection drops in the middle of a full download: nothing of the account is written,
@@ -313,11 +317,13 @@ TEST_F(DomainSyncTest, ADroppedConnectionWritesNothingAndTheNextRunCompletes) {
   EXPECT_EQ(StoredUpdateTime(), u"");
   EXPECT_NE(sync_.log().find(Text(446) + u"\r\n\r\n"), std::u16string::npos);
   EXPECT_NE(LogText().find("GetWebPage() - InternetReadFile() error : 18"), std::string::npos);
+  EXPECT_EQ(sync_.incomplete_accounts(), 1);
 
   server_.SetFaultPlan(nullptr);
   sync_.SyncAll();
   EXPECT_EQ(LocalRows(), ServerRows());
   EXPECT_EQ(LocalRows().size(), 1100u);
+  EXPECT_EQ(sync_.incomplete_accounts(), 0);
 }
 
 // Sound behaviour: a write that fails inside the account's transaction rolls the account back
@@ -338,6 +344,7 @@ TEST_F(DomainSyncTest, AFailedWriteRollsTheAccountBackForTheNextRun) {
   EXPECT_EQ(StoredUpdateTime(), time_before);
   EXPECT_EQ(AccountStore::Get(0, false)->update_time, time_before);
   EXPECT_NE(sync_.log().find(Text(447)), std::u16string::npos);
+  EXPECT_EQ(sync_.incomplete_accounts(), 1);
 
   Exec(u"DROP TRIGGER refuse;");
   sync_.SyncAll();
@@ -367,6 +374,7 @@ TEST_F(DomainSyncTest, MissingDetailsKeepTheOldUpdateTime) {
         return remote.at(row.first) == row.second;
       }));
   EXPECT_EQ(current, 25);  // the 5 untouched and the first batch of 20
+  EXPECT_EQ(sync_.incomplete_accounts(), 1);
 
   server_.SetFaultPlan(nullptr);
   NewRequests();
@@ -387,6 +395,7 @@ TEST_F(DomainSyncTest, AnObjectPayloadIsAMalformedReply) {
   EXPECT_TRUE(LocalRows().empty());
   EXPECT_NE(sync_.log().find(Text(433) + u"\r\n\r\n"), std::u16string::npos);
   EXPECT_NE(LogText().find("ERROR: __SynUpdate() error! "), std::string::npos);
+  EXPECT_EQ(sync_.incomplete_accounts(), 1);
 }
 
 TEST(DomainRecordTest, MembersMapOntoTheRow) {
