@@ -8,6 +8,16 @@ const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
       {"whois", "[--detail] NAME...\n      query each name once and print one JSON line per name",
        RunWhois},
+      {"accounts",
+       "add ID | list | remove ID\n"
+       "      bind a registrar account (its password is read from standard input and checked\n"
+       "      with the registrar), list the bound accounts as JSON lines, or unbind one with\n"
+       "      its owned domains",
+       RunAccounts},
+      {"sync",
+       "\n      bring the owned domains in line with every bound account at the registrar and\n"
+       "      print the synchronisation log; exit 3 when an account was not synchronised",
+       RunSync},
       {"export",
        "followed|mine|results FILE [--format txt|xlsx] [--input JSONL] [--unregistered]\n"
        "      write the followed domains, my domains or query results (JSON lines as whois\n"
@@ -52,6 +62,11 @@ const std::vector<Command>& AllCommands() {
 int UsageError(const std::string& message) {
   std::cerr << "tessaro-cli: " << message << "\n";
   return kExitUsage;
+}
+
+int Failure(const std::string& message) {
+  std::cerr << "tessaro-cli: " << message << "\n";
+  return kExitFailure;
 }
 
 }  // namespace tessaro::cli

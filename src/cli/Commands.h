@@ -10,6 +10,8 @@ namespace tessaro::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
+// A run that went through but left some of its work undone (names failed, accounts not synced).
+inline constexpr int kExitSomeFailed = 3;
 
 struct Command {
   const char* name;
@@ -20,8 +22,9 @@ struct Command {
 // Every command, in the order the help lists them.
 const std::vector<Command>& AllCommands();
 
-// Writes "tessaro-cli: <message>" to standard error and returns kExitUsage.
+// Write "tessaro-cli: <message>" to standard error and return kExitUsage or kExitFailure.
 int UsageError(const std::string& message);
+int Failure(const std::string& message);
 
 // export KIND FILE: the followed or owned domains, or query results, to a TXT list or a workbook.
 int RunExport(const std::vector<std::string>& args);
@@ -40,6 +43,12 @@ int RunGenerate(const std::vector<std::string>& args);
 
 // analyze --auto|--manual [FILE|-]: a list of names grouped or filtered as the analyzer does.
 int RunAnalyze(const std::vector<std::string>& args);
+
+// accounts add|list|remove: the registrar accounts bound to this installation.
+int RunAccounts(const std::vector<std::string>& args);
+
+// sync: brings the owned domains in line with every bound account at the registrar.
+int RunSync(const std::vector<std::string>& args);
 
 // whois [--detail] NAME...: one WHOIS query per name, one JSON line per result.
 int RunWhois(const std::vector<std::string>& args);

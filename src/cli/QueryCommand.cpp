@@ -1,9 +1,7 @@
-#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -18,6 +16,7 @@
 #include "base/TextFile.h"
 #include "cli/CliArgs.h"
 #include "cli/Commands.h"
+#include "cli/Interrupt.h"
 #include "cli/UserFiles.h"
 #include "cli/WhoisJson.h"
 #include "query/QueryEngine.h"
@@ -26,8 +25,6 @@
 namespace tessaro::cli {
 namespace {
 
-constexpr int kExitSomeFailed = 3;
-constexpr int kExitInterrupted = 130;  // as a shell reports a run ended by Ctrl+C
 constexpr auto kProgressTick = std::chrono::milliseconds(200);
 
 // The columns of one result: the JSON keys of `tessaro-cli whois`; "state" is the WHOIS state.
@@ -44,20 +41,6 @@ constexpr const char* kKeys[] = {"domain",
                                  "name_server",
                                  "whois_server",
                                  "updated_date"};
-
-volatile std::sig_atomic_t interrupted = 0;
-
-void OnInterrupt(int) { interrupted = 1; }
-
-// Ctrl+C once asks the run to stop; the handler then resets itself, so a second Ctrl+C ends the
-// program at once.
-void CatchInterrupt() {
-  struct sigaction action = {};
-  action.sa_handler = OnInterrupt;
-  action.sa_flags = SA_RESETHAND;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-}
 
 // Counts what the workers report and wakes the waiting main thread at the end of the run.
 class RunSink final : public MessageSink {
@@ -125,7 +108,7 @@ void RunEngine(QueryEngine& engine) {
   CatchInterrupt();
   if (engine.Start()) {
     while (!sink.WaitForEnd(kProgressTick)) {
-      if (interrupted && !stop_requested) {
+      if (Interrupted() && !stop_requested) {
         engine.RequestStop();
         stop_requested = true;
         std::cerr << "\rtessaro-cli: stopping after the queries in progress\x1b[K\n";
@@ -137,7 +120,7 @@ void RunEngine(QueryEngine& engine) {
     ShowProgress(total, done_before, sink, started);
     std::cerr << "\n";
   }
-  signal(SIGINT, SIG_DFL);
+  ReleaseInterrupt();
   // The last worker has posted its last message; nothing posts to the sink any more.
   MessageSink::SetMain(nullptr);
 }

@@ -135,4 +135,12 @@ std::string MyDomainJsonLine(const MyDomainRecord& record) {
   return JsonLine(object);
 }
 
+std::string AccountJsonLine(const AccountRecord& account) {
+  Json::Value object(Json::objectValue);
+  object["account"] = account.varnel_id;
+  object["update_time"] = account.update_time;
+  object["synchronization_time"] = account.synchronization_time;
+  return JsonLine(object);
+}
+
 }  // namespace tessaro::cli::StoreCli

@@ -6,11 +6,12 @@
 
 #include "cli/CliArgs.h"
 #include "query/WhoisResult.h"
+#include "registrar/AccountRecord.h"
 #include "store/DomainFilter.h"
 #include "store/MyDomainRecord.h"
 
-// What the store commands (followed, mine) share: the filter options of the pages and the JSON
-// lines they print.
+// What the store commands (followed, mine, accounts) share: the filter options of the pages and the
+// JSON lines they print.
 namespace tessaro::cli::StoreCli {
 
 // A sort column by the name the user types, and the store's number for it.
@@ -35,5 +36,7 @@ bool OpenDatabase(const std::string& command);
 
 std::string FollowedJsonLine(const WhoisResult& record);
 std::string MyDomainJsonLine(const MyDomainRecord& record);
+// A bound account without its password.
+std::string AccountJsonLine(const AccountRecord& account);
 
 }  // namespace tessaro::cli::StoreCli

@@ -32,7 +32,8 @@ void PrintHelp() {
                "--home DIR  use DIR as the program directory (res/, database, log)\n\n"
                "commands:\n";
   for (const auto& command : AllCommands()) {
-    std::cout << "  " << command.name << " " << command.usage << "\n";
+    const bool has_arguments = command.usage[0] != '\n';
+    std::cout << "  " << command.name << (has_arguments ? " " : "") << command.usage << "\n";
   }
 }
 

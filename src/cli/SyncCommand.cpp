@@ -1,0 +1,135 @@
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "base/MessageSink.h"
+#include "base/Messages.h"
+#include "base/Text.h"
+#include "cli/Commands.h"
+#include "cli/Interrupt.h"
+#include "cli/StoreCli.h"
+#include "registrar/AccountStore.h"
+#include "registrar/DomainSync.h"
+
+namespace tessaro::cli {
+namespace {
+
+constexpr auto kProgressTick = std::chrono::milliseconds(200);
+
+// Follows the worker's messages as the my-domains page does: which account, which phase, how
+// far; wakes the waiting main thread when the run ends.
+class SyncProgress final : public MessageSink {
+ public:
+  void Post(int message, std::intptr_t wparam, std::intptr_t) override {
+    std::lock_guard lock(mutex_);
+    switch (message) {
+      case msg::kSyncAccountBegins:
+        ++account_number_, phase_ = "signing in", total_ = 0;
+        break;
+      case msg::kSyncFullBegins:
+        phase_ = "downloading", total_ = wparam, done_ = 0;
+        break;
+      case msg::kSyncCompareBegins:
+        phase_ = "comparing", total_ = wparam, done_ = 0;
+        break;
+      case msg::kSyncRecordsReceived:
+      case msg::kSyncEntriesReceived:
+        done_ = wparam;
+        break;
+      case msg::kSyncFetchChanged:
+        phase_ = "fetching changed domains", total_ = 0;
+        break;
+      case msg::kSyncFetchNew:
+        phase_ = "fetching new domains";
+        break;
+      case msg::kSyncListRemoved:
+        phase_ = "listing removed domains";
+        break;
+      case msg::kSyncWriteChanges:
+        phase_ = "writing";
+        break;
+      case msg::kSyncFinished:
+        finished_ = true;
+        break;
+    }
+    changed_.notify_all();
+  }
+  std::intptr_t Send(int, std::intptr_t, std::intptr_t) override { return 0; }
+
+  // Waits for the end of the run or the tick; true when the run has ended.
+  bool WaitForEnd(std::chrono::milliseconds tick) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, tick, [this] { return finished_; });
+  }
+
+  // "account 1/2 NAME: downloading 120/1234" on one rewritten line.
+  void Show(int accounts, const std::u16string& account) const {
+    std::lock_guard lock(mutex_);
+    if (account_number_ == 0) return;
+    std::string line = "account " + std::to_string(account_number_) + "/" +
+                       std::to_string(accounts) + " " + Utf16ToUtf8(account) + ": " + phase_;
+    if (total_ > 0) line += " " + std::to_string(done_) + "/" + std::to_string(total_);
+    std::fprintf(stderr, "\r%s\x1b[K", line.c_str());
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  int account_number_ = 0;
+  std::string phase_;
+  std::intptr_t total_ = 0;
+  std::intptr_t done_ = 0;
+  bool finished_ = false;
+};
+
+// The log as the page shows it, with the line ends of this system.
+std::string PlainLines(const std::u16string& log) {
+  std::string text = Utf16ToUtf8(log);
+  std::string plain;
+  plain.reserve(text.size());
+  for (char c : text) {
+    if (c != '\r') plain += c;
+  }
+  return plain;
+}
+
+}  // namespace
+
+int RunSync(const std::vector<std::string>& args) {
+  if (!args.empty()) return UsageError("sync: unexpected \"" + args.front() + "\"");
+  if (!StoreCli::OpenDatabase("sync")) return kExitFailure;
+  const int accounts = AccountStore::Count();
+  if (accounts == 0) return Failure("sync: no registrar account is bound; see accounts add");
+
+  DomainSync& sync = DomainSync::Instance();
+  SyncProgress progress;
+  MessageSink::SetMain(&progress);
+  const bool show_progress = isatty(STDERR_FILENO);
+  bool stop_requested = false;
+  CatchInterrupt();
+  sync.Start();
+  while (!progress.WaitForEnd(kProgressTick)) {
+    if (Interrupted() && !stop_requested) {
+      sync.RequestStop();
+      stop_requested = true;
+      std::cerr << "\rtessaro-cli: stopping at the next safe point\x1b[K\n";
+    }
+    if (show_progress) progress.Show(accounts, sync.current_account());
+  }
+  if (show_progress) std::cerr << "\r\x1b[K";
+  ReleaseInterrupt();
+  // The worker has posted its last message; nothing posts to the sink any more.
+  MessageSink::SetMain(nullptr);
+
+  std::cout << PlainLines(sync.log());
+  if (stop_requested) return kExitInterrupted;
+  return sync.incomplete_accounts() == 0 ? kExitOk : kExitSomeFailed;
+}
+
+}  // namespace tessaro::cli

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RegistrarFixture.h"
+#include "base/StrRes.h"
+#include "base/Text.h"
+#include "registrar/AccountStore.h"
+#include "store/SqliteDb.h"
+#include "support/CliProcess.h"
+
+namespace tessaro::test {
+namespace {
+
+std::string Text(int number) { return Utf16ToUtf8(StrRes::Instance().Get(number)); }
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// tessaro-cli on the fixture's program directory, talking to the fixture's registrar.
+class RegistrarCliTest : public RegistrarFixture {
+ protected:
+  CliResult Cli(std::vector<std::string> args, const std::string& input = "") {
+    args.insert(args.begin(), {"--home", dir_.path().string()});
+    return RunCli(args, input);
+  }
+
+  void SeedDomains(const std::string& account, int first, int count) {
+    for (int number = first; number < first + count; ++number) {
+      server_.PutDomain(account, Domain(number));
+    }
+  }
+
+  static std::string OwnedCount() {
+    return Utf16ToUtf8(
+        SqliteDb::Scalar(u"SELECT count(*) FROM my_domain_name;", SqliteDb::Handle()));
+  }
+};
+
+TEST_F(RegistrarCliTest, AccountsAddListAndRemove) {
+  const CliResult added =
+      Cli({"accounts", "add", std::string(" ") + kAccount + " "}, std::string(kPassword) + "\r\n");
+  ASSERT_EQ(added.exit_code, 0) << added.err;
+  EXPECT_TRUE(Contains(added.err, Text(294)));
+  EXPECT_EQ(Cli({"accounts", "list"}).out, std::string(R"({"account":")") + kAccount +
+                                               R"(","synchronization_time":"","update_time":""})" +
+                                               "\n");
+
+  SeedDomains(kAccount, 1, 3);
+  ASSERT_EQ(Cli({"sync"}).exit_code, 0);
+  EXPECT_EQ(OwnedCount(), "3");
+  const CliResult removed = Cli({"accounts", "remove", kAccount});
+  EXPECT_EQ(removed.exit_code, 0) << removed.err;
+  EXPECT_EQ(Cli({"accounts", "list"}).out, "");
+  EXPECT_EQ(OwnedCount(), "0");
+}
+
+TEST_F(RegistrarCliTest, RefusedAccountsLeaveNothingBehind) {
+  server_.AddAccount("other", "right");
+  ASSERT_TRUE(AccountStore::Add(Utf8ToUtf16(kAccount), Utf8ToUtf16(kPassword)));
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+    int exit_code;
+    std::string message;
+  } cases[] = {
+      {{"accounts", "add", "  "}, "pw\n", 1, Text(290)},
+      {{"accounts", "add", "other"}, "\n", 1, Text(291)},
+      {{"accounts", "add", kAccount}, "pw\n", 1, Text(292)},
+      {{"accounts", "add", "other"}, "wrong\n", 1, "禾鸥ID或密码错误。"},
+      {{"accounts", "add"}, "", 2, "accounts add: say one ID"},
+      {{"accounts", "remove", "nobody"}, "", 1, "nobody is not bound"},
+      {{"accounts", "rename"}, "", 2, "say add, list or remove"},
+  };
+  for (const auto& c : cases) {
+    const CliResult result = Cli(c.args, c.input);
+    EXPECT_EQ(result.exit_code, c.exit_code) << c.args.back() << ": " << result.err;
+    EXPECT_TRUE(Contains(result.err, c.message)) << c.args.back() << ": " << result.err;
+  }
+  const CliResult list = Cli({"accounts", "list"});
+  EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 1) << list.out;
+}
+
+TEST_F(RegistrarCliTest, SyncPrintsTheLogAndDownloadsThenCompares) {
+  ASSERT_TRUE(AccountStore::Add(Utf8ToUtf16(kAccount), Utf8ToUtf16(kPassword)));
+  SeedDomains(kAccount, 1, 520);
+  const CliResult first = Cli({"sync"});
+  ASSERT_EQ(first.exit_code, 0) << first.err;
+  EXPECT_EQ(first.out, std::string(kAccount) + Text(449) + "\n" + Text(437) + "\n" +
+                           "下载完成，共520个域名。\n\n");
+  EXPECT_EQ(OwnedCount(), "520");
+
+  ASSERT_TRUE(server_.RemoveDomain(7));
+  SeedDomains(kAccount, 600, 1);
+  const CliResult second = Cli({"sync"});
+  ASSERT_EQ(second.exit_code, 0) << second.err;
+  EXPECT_TRUE(Contains(second.out, Text(436))) << second.out;
+  EXPECT_TRUE(Contains(second.out, Text(442) + "\nname600.com\n")) << second.out;
+  EXPECT_TRUE(Contains(second.out, Text(443) + "\nname7.com\n")) << second.out;
+  EXPECT_EQ(OwnedCount(), "520");
+}
+
+TEST_F(RegistrarCliTest, SyncSaysWhenAnAccountWasNotSynchronised) {
+  EXPECT_EQ(Cli({"sync"}).exit_code, 1);  // nothing bound
+  server_.AddAccount("second", "pw2");
+  ASSERT_TRUE(AccountStore::Add(u"second", u"wrong"));
+  ASSERT_TRUE(AccountStore::Add(Utf8ToUtf16(kAccount), Utf8ToUtf16(kPassword)));
+  SeedDomains(kAccount, 1, 4);
+  const CliResult result = Cli({"sync"});
+  EXPECT_EQ(result.exit_code, 3) << result.err;
+  EXPECT_TRUE(Contains(result.out, "second" + Text(435))) << result.out;
+  EXPECT_EQ(OwnedCount(), "4");
+}
+
+}  // namespace
+}  // namespace tessaro::test
