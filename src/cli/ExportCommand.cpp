@@ -13,6 +13,7 @@
 #include "cli/CliArgs.h"
 #include "cli/Commands.h"
 #include "cli/UserFiles.h"
+#include "cli/WhoisJson.h"
 #include "export/ExcelExport.h"
 #include "export/ResultSelection.h"
 #include "export/TxtExport.h"
@@ -23,18 +24,6 @@ namespace tessaro::cli {
 namespace {
 
 enum class Format { kTxt, kXlsx };
-
-// The text keys of one result as `tessaro-cli whois` and `query` write them, by field number of
-// WhoisResult; "state" (a number) is not needed, the registrant status carries it as text.
-constexpr struct {
-  const char* key;
-  int field;
-} kResultKeys[] = {
-    {"domain", 2},          {"registrant_status", 3},    {"registration_date", 4},
-    {"expiration_date", 5}, {"sponsoring_registrar", 6}, {"registrant_organization", 7},
-    {"registrant_name", 8}, {"administrative_email", 9}, {"status", 10},
-    {"name_server", 11},    {"whois_server", 12},        {"updated_date", 13},
-};
 
 // The format from --format, else from the output file's extension; empty when neither tells.
 std::optional<Format> ChooseFormat(const CliArgs& cli, const std::filesystem::path& output) {
@@ -59,9 +48,10 @@ bool ParseResults(std::string_view bytes, std::vector<WhoisResult>* results, std
     const bool parsed = reader->parse(line.data(), line.data() + line.size(), &object, &json_error);
     WhoisResult result;
     bool valid = parsed && object.isObject();
-    for (const auto& [key, field] : kResultKeys) {
-      if (!valid) break;
-      const Json::Value& value = object[key];
+    // Fields 2-13 as `whois` and `query` write them; "state" (a number) is not needed, the
+    // registrant status carries it as text.
+    for (int field = 2; field <= WhoisResult::kFieldCount && valid; ++field) {
+      const Json::Value& value = object[WhoisFieldKey(field)];
       if (value.isString()) result.Field(field) = Utf8ToUtf16(value.asString());
       valid = value.isString() || value.isNull();
     }

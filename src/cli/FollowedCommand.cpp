@@ -8,6 +8,7 @@
 #include "cli/CliArgs.h"
 #include "cli/Commands.h"
 #include "cli/StoreCli.h"
+#include "cli/WhoisJson.h"
 #include "query/DomainName.h"
 #include "query/WhoisClient.h"
 #include "store/OtherDomainStore.h"
@@ -16,11 +17,13 @@
 namespace tessaro::cli {
 namespace {
 
-const std::vector<StoreCli::SortColumn> kSortColumns = {
-    {"domain", 1},          {"registrant_status", 2},    {"registration_date", 3},
-    {"expiration_date", 4}, {"sponsoring_registrar", 5}, {"registrant_organization", 6},
-    {"registrant_name", 7}, {"administrative_email", 8}, {"status", 9},
-    {"name_server", 10}};
+// The page sorts by its columns 1-10: the stored fields from domain to name servers.
+std::vector<StoreCli::SortColumn> SortColumns() {
+  std::vector<StoreCli::SortColumn> columns;
+  for (int column = 1; column <= 10; ++column)
+    columns.push_back({WhoisFieldKey(column + 1), column});
+  return columns;
+}
 
 void PrintRow(const WhoisResult& record) { std::cout << StoreCli::FollowedJsonLine(record); }
 
@@ -33,7 +36,7 @@ int List(const std::vector<std::string>& words) {
   }
   OtherDomainStore& store = OtherDomainStore::Instance();
   std::string error;
-  if (!StoreCli::ApplyFilter(&args, kSortColumns, &store.filter(), &error)) {
+  if (!StoreCli::ApplyFilter(&args, SortColumns(), &store.filter(), &error)) {
     return UsageError("followed list: " + error);
   }
   const int page = StoreCli::Page(&args);

@@ -4,7 +4,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <iostream>
-#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -26,21 +25,6 @@ namespace tessaro::cli {
 namespace {
 
 constexpr auto kProgressTick = std::chrono::milliseconds(200);
-
-// The columns of one result: the JSON keys of `tessaro-cli whois`; "state" is the WHOIS state.
-constexpr const char* kKeys[] = {"domain",
-                                 "state",
-                                 "registrant_status",
-                                 "registration_date",
-                                 "expiration_date",
-                                 "sponsoring_registrar",
-                                 "registrant_organization",
-                                 "registrant_name",
-                                 "administrative_email",
-                                 "status",
-                                 "name_server",
-                                 "whois_server",
-                                 "updated_date"};
 
 // Counts what the workers report and wakes the waiting main thread at the end of the run.
 class RunSink final : public MessageSink {
@@ -135,7 +119,16 @@ int StateOfText(const std::u16string& text) {
   return -1;
 }
 
-// The values of one result in the order of kKeys.
+// The columns of a table: the JSON keys of `tessaro-cli whois`; "state" is the WHOIS state.
+std::vector<std::string> Columns() {
+  std::vector<std::string> columns{WhoisFieldKey(2), "state"};
+  for (int field = 3; field <= WhoisResult::kFieldCount; ++field) {
+    columns.push_back(WhoisFieldKey(field));
+  }
+  return columns;
+}
+
+// The values of one result in the order of Columns().
 std::vector<std::string> Values(const WhoisResult& item) {
   std::vector<std::string> values{Utf16ToUtf8(item.domain),
                                   std::to_string(StateOfText(item.registrant_status))};
@@ -177,7 +170,7 @@ std::string Row(const std::vector<std::string>& values, bool csv) {
 std::string FormatResults(const std::vector<WhoisResult>& items, const std::string& format) {
   std::string text;
   const bool csv = format == "csv";
-  if (format != "jsonl") text = Row({std::begin(kKeys), std::end(kKeys)}, csv);
+  if (format != "jsonl") text = Row(Columns(), csv);
   for (const WhoisResult& item : items) {
     if (item.registrant_status.empty()) continue;
     text += format == "jsonl" ? WhoisJsonLine(item, StateOfText(item.registrant_status))

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "base/Text.h"
+#include "cli/WhoisJson.h"
 #include "store/SqliteDb.h"
 
 namespace tessaro::cli::StoreCli {
@@ -95,20 +96,11 @@ bool OpenDatabase(const std::string& command) {
 }
 
 std::string FollowedJsonLine(const WhoisResult& record) {
-  static const char* const kKeys[] = {"rowid",
-                                      "domain",
-                                      "registrant_status",
-                                      "registration_date",
-                                      "expiration_date",
-                                      "sponsoring_registrar",
-                                      "registrant_organization",
-                                      "registrant_name",
-                                      "administrative_email",
-                                      "status",
-                                      "name_server"};
+  constexpr int kLastStoredField = 11;  // name servers; WHOIS server and updated date are not kept
   Json::Value object(Json::objectValue);
-  int number = 1;
-  for (const char* key : kKeys) object[key] = Utf16ToUtf8(record.Field(number++));
+  for (int number = 1; number <= kLastStoredField; ++number) {
+    object[WhoisFieldKey(number)] = Utf16ToUtf8(record.Field(number));
+  }
   return JsonLine(object);
 }
 

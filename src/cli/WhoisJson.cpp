@@ -7,19 +7,29 @@
 namespace tessaro::cli {
 namespace {
 
-// The JSON keys of the fields from domain to updated date (fields 2 to 13).
-constexpr const char* kFieldKeys[] = {
-    "domain",          "registrant_status",    "registration_date",
-    "expiration_date", "sponsoring_registrar", "registrant_organization",
-    "registrant_name", "administrative_email", "status",
-    "name_server",     "whois_server",         "updated_date"};
+constexpr const char* kFieldKeys[WhoisResult::kFieldCount] = {"rowid",
+                                                              "domain",
+                                                              "registrant_status",
+                                                              "registration_date",
+                                                              "expiration_date",
+                                                              "sponsoring_registrar",
+                                                              "registrant_organization",
+                                                              "registrant_name",
+                                                              "administrative_email",
+                                                              "status",
+                                                              "name_server",
+                                                              "whois_server",
+                                                              "updated_date"};
 
 }  // namespace
 
+const char* WhoisFieldKey(int number) { return kFieldKeys[number - 1]; }
+
 std::string WhoisJsonLine(const WhoisResult& result, int state) {
   Json::Value object(Json::objectValue);
-  int number = 2;
-  for (const char* key : kFieldKeys) object[key] = Utf16ToUtf8(result.Field(number++));
+  for (int number = 2; number <= WhoisResult::kFieldCount; ++number) {
+    object[WhoisFieldKey(number)] = Utf16ToUtf8(result.Field(number));
+  }
   object["state"] = state;
   Json::StreamWriterBuilder builder;
   builder["indentation"] = "";
