@@ -6,6 +6,7 @@
 #include <iostream>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/MessageSink.h"
@@ -113,7 +114,9 @@ int RunSync(const std::vector<std::string>& args) {
   const bool show_progress = isatty(STDERR_FILENO);
   bool stop_requested = false;
   CatchInterrupt();
-  sync.Start();
+  // The run gets a thread of our own, joined below, so that the thread's library state is gone
+  // before the program ends.
+  std::thread worker([&sync] { sync.Run(); });
   while (!progress.WaitForEnd(kProgressTick)) {
     if (Interrupted() && !stop_requested) {
       sync.RequestStop();
@@ -122,9 +125,9 @@ int RunSync(const std::vector<std::string>& args) {
     }
     if (show_progress) progress.Show(accounts, sync.current_account());
   }
+  worker.join();
   if (show_progress) std::cerr << "\r\x1b[K";
   ReleaseInterrupt();
-  // The worker has posted its last message; nothing posts to the sink any more.
   MessageSink::SetMain(nullptr);
 
   std::cout << PlainLines(sync.log());

@@ -44,7 +44,8 @@ class DomainSync {
   // write failed, or a stop came first. Read after the run.
   int incomplete_accounts() const { return incomplete_accounts_; }
 
-  // The worker's entry: SyncAll, then running cleared and msg::kSyncFinished posted.
+  // The worker's entry: SyncAll, then running cleared and msg::kSyncFinished posted. Start runs
+  // it on a detached thread; the command line runs it on a thread it joins.
   void Run();
   // Every bound account in list order; an error in one account is logged and the next goes on.
   void SyncAll();
