@@ -149,7 +149,15 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
   std::u16string out;
   out.reserve(utf8.size());
   size_t pos = 0;
-  while (pos < utf8.size()) AppendUtf16(DecodeUtf8(utf8, &pos), &out);
+  while (pos < utf8.size()) {
+    const auto byte = static_cast<unsigned char>(utf8[pos]);
+    if (byte < 0x80) {  // most stored text is ASCII: domain names, dates, numbers
+      out.push_back(byte);
+      ++pos;
+    } else {
+      AppendUtf16(DecodeUtf8(utf8, &pos), &out);
+    }
+  }
   return out;
 }
 

@@ -3,13 +3,22 @@
 namespace tessaro {
 
 void RowMap::Add(std::u16string name, std::u16string value) {
-  values_.emplace(std::move(name), std::move(value));
+  columns_.emplace_back(std::move(name), std::move(value));
+}
+
+const std::u16string* RowMap::Find(const std::u16string& name) const {
+  for (const auto& [column, value] : columns_) {
+    if (column == name) return &value;
+  }
+  return nullptr;
 }
 
 const std::u16string& RowMap::Get(const std::u16string& name) const {
   static const std::u16string kEmpty;
-  const auto found = values_.find(name);
-  return found == values_.end() ? kEmpty : found->second;
+  const std::u16string* value = Find(name);
+  return value == nullptr ? kEmpty : *value;
 }
+
+bool RowMap::Has(const std::u16string& name) const { return Find(name) != nullptr; }
 
 }  // namespace tessaro

@@ -1,23 +1,29 @@
 #pragma once
 
-#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tessaro {
 
 // One result row: column name to value, both UTF-16. A NULL name or value is the empty text;
 // where two columns share a name the first one wins. Asking for a column the row does not hold
-// gives the empty text.
+// gives the empty text. A row has a handful of columns, so a flat list in column order is
+// searched faster than a tree is built.
 class RowMap {
  public:
-  // Adds a column unless the row already holds one of that name.
+  // Adds a column; a later column of a name the row already holds is never found.
   void Add(std::u16string name, std::u16string value);
+  // The value of the column at this position, for a row read anew with the same columns.
+  std::u16string& ValueAt(size_t column) { return columns_[column].second; }
   const std::u16string& Get(const std::u16string& name) const;
-  bool Has(const std::u16string& name) const { return values_.count(name) != 0; }
-  size_t size() const { return values_.size(); }
+  bool Has(const std::u16string& name) const;
+  size_t size() const { return columns_.size(); }
 
  private:
-  std::map<std::u16string, std::u16string> values_;
+  const std::u16string* Find(const std::u16string& name) const;
+
+  std::vector<std::pair<std::u16string, std::u16string>> columns_;
 };
 
 // Called once per row by SqliteDb::Query with the caller's user pointer. The row lives only for

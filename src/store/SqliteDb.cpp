@@ -60,13 +60,17 @@ int NoConnection(const std::u16string& sql) {
 struct QueryContext {
   void* user;
   RowCallback callback;
+  RowMap row;  // the column names are converted once; each row replaces only the values
 };
 
 int RowAdapter(void* context, int column_count, char** values, char** names) {
   if (context == nullptr || values == nullptr) return 0;
-  const auto* query = static_cast<const QueryContext*>(context);
-  RowMap row;
-  for (int i = 0; i < column_count; ++i) row.Add(FromUtf8(names[i]), FromUtf8(values[i]));
+  auto* query = static_cast<QueryContext*>(context);
+  RowMap& row = query->row;
+  if (row.size() == 0) {
+    for (int i = 0; i < column_count; ++i) row.Add(FromUtf8(names[i]), u"");
+  }
+  for (int i = 0; i < column_count; ++i) row.ValueAt(i) = FromUtf8(values[i]);
   return query->callback(query->user, &row);
 }
 
@@ -108,7 +112,7 @@ int Exec(sqlite3* db, const std::u16string& sql) {
 
 int Query(void* user, const std::u16string& sql, sqlite3* db, RowCallback callback) {
   if (db == nullptr) return NoConnection(sql);
-  QueryContext context{user, callback};
+  QueryContext context{user, callback, {}};
   char* message = nullptr;
   const int code = sqlite3_exec(db, Utf16ToUtf8(sql).c_str(), RowAdapter, &context, &message);
   if (code != SQLITE_OK) LogSqlError(sql, message);
