@@ -12,9 +12,10 @@ bool IsFlag(char16_t c) { return c == '-' || c == '+' || c == ' ' || c == '0' ||
 bool IsDigit(char16_t c) { return c >= '0' && c <= '9'; }
 
 // Formats one integer with the flags, width and precision of its conversion (ASCII only).
-std::u16string FormatInteger(std::u16string_view spec, char16_t conversion, std::int64_t value) {
+std::u16string FormatInteger(std::u16string_view directive, char16_t conversion,
+                             std::int64_t value) {
   std::string c_format = "%";
-  for (char16_t c : spec) c_format.push_back(static_cast<char>(c));
+  for (char16_t c : directive) c_format.push_back(static_cast<char>(c));
   c_format += conversion == 'u' ? "llu" : "lld";
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, c_format.c_str(), value);
