@@ -12,6 +12,25 @@ namespace {
 // Logged when the writer cannot even start a workbook ("cannot create the workbook").
 constexpr int kCannotCreateWorkbook = 510;
 
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Workbook text decodes "_xHHHH_" as the character HHHH. Text that holds such a sequence itself
+// gets its underscore written as "_x005F_", so a spreadsheet shows the text as it was.
+std::string ProtectEscapes(std::string text) {
+  constexpr char kUnderscore[] = "_x005F";
+  for (size_t at = text.find("_x"); at != std::string::npos; at = text.find("_x", at + 1)) {
+    const bool escape_like = at + 7 <= text.size() && IsHexDigit(text[at + 2]) &&
+                             IsHexDigit(text[at + 3]) && IsHexDigit(text[at + 4]) &&
+                             IsHexDigit(text[at + 5]) && text[at + 6] == '_';
+    if (!escape_like) continue;
+    text.insert(at, kUnderscore);
+    at += sizeof kUnderscore - 1;
+  }
+  return text;
+}
+
 }  // namespace
 
 XlsxSheet::XlsxSheet(const std::filesystem::path& path, const std::string& sheet_name,
@@ -41,7 +60,7 @@ void XlsxSheet::NextRow() { ++row_; }
 
 void XlsxSheet::WriteText(int column, std::u16string_view text) {
   if (!ok_ || text.empty()) return;
-  const std::string utf8 = Utf16ToUtf8(text);
+  const std::string utf8 = ProtectEscapes(Utf16ToUtf8(text));
   Fail(worksheet_write_string(worksheet_, row_, static_cast<lxw_col_t>(column), utf8.c_str(),
                               nullptr));
 }

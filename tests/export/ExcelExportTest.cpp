@@ -164,5 +164,18 @@ TEST(ExcelExportTest, ControlCharactersInWhoisTextKeepTheWorkbookReadable) {
   ExpectWorkbook("out.xlsx", "chaxun", {kWhoisTitles, row});
 }
 
+// Sound behaviour: text that looks like the workbook's own character escape keeps its meaning.
+// The reader shows stored text undecoded, so the protected underscore is what it sees.
+TEST(ExcelExportTest, TextThatLooksLikeAnEscapeIsProtected) {
+  TempProgramDir dir;
+  WhoisResult odd = FreeResult(u"a.com");
+  odd.registrant_name = u"x_x0041_y _x12_ _xABCD_x0042_";
+  ASSERT_TRUE(ExcelExport::ExportAllResultsExcel({odd}, "out.xlsx"));
+  std::vector<std::string> row = FreeRow("a.com");
+  // Once the first escape is protected, its closing underscore opens the next one.
+  row[6] = "x_x005F_x0041_y _x12_ _x005F_xABCD_x005F_x0042_";
+  ExpectWorkbook("out.xlsx", "chaxun", {kWhoisTitles, row});
+}
+
 }  // namespace
 }  // namespace tessaro::test
