@@ -150,11 +150,9 @@ bool OtherDomainStore::UpdateOther(const WhoisResult& record) {
 }
 
 bool OtherDomainStore::UpdateOtherList(const std::vector<WhoisResult>& records) {
-  sqlite3* db = SqliteDb::TryHandle();
-  SqliteDb::Exec(db, u"BEGIN TRANSACTION;");
-  for (const WhoisResult& record : records) UpdateOther(record);
-  SqliteDb::Exec(db, u"COMMIT TRANSACTION;");
-  return true;
+  return StoreSql::InTransaction([&] {
+    for (const WhoisResult& record : records) UpdateOther(record);
+  });
 }
 
 bool OtherDomainStore::DeleteFromOther(int row_id) {
@@ -163,11 +161,9 @@ bool OtherDomainStore::DeleteFromOther(int row_id) {
 }
 
 bool OtherDomainStore::DeleteFromOtherList(const std::vector<int>& row_ids) {
-  sqlite3* db = SqliteDb::TryHandle();
-  SqliteDb::Exec(db, u"BEGIN TRANSACTION;");
-  for (int row_id : row_ids) DeleteFromOther(row_id);
-  SqliteDb::Exec(db, u"COMMIT TRANSACTION;");
-  return true;
+  return StoreSql::InTransaction([&] {
+    for (int row_id : row_ids) DeleteFromOther(row_id);
+  });
 }
 
 bool OtherDomainStore::DeleteAllFromOther() {

@@ -52,10 +52,12 @@ class OtherDomainStore {
   bool InsertToOther(const WhoisResult& record, int* new_row_id = nullptr);
   // Rewrites the nine WHOIS fields of the row record.row_id; name, prefix and suffix stay.
   bool UpdateOther(const WhoisResult& record);
-  // One transaction; a failing record is logged and skipped. Always true.
+  // One transaction; a failing record is logged and skipped. False, with nothing written, when
+  // the transaction cannot begin or commit.
   bool UpdateOtherList(const std::vector<WhoisResult>& records);
   bool DeleteFromOther(int row_id);
-  // One transaction; a failing rowid is logged and skipped. Always true.
+  // One transaction; a failing rowid is logged and skipped. False, with nothing deleted, when
+  // the transaction cannot begin or commit.
   bool DeleteFromOtherList(const std::vector<int>& row_ids);
   bool DeleteAllFromOther();
 

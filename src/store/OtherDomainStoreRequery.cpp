@@ -1,10 +1,12 @@
 #include <thread>
 
+#include "base/Log.h"
 #include "base/MessageSink.h"
 #include "base/Messages.h"
 #include "base/StrRes.h"
 #include "base/TextFormat.h"
 #include "query/WhoisClient.h"
+#include "query/WhoisState.h"
 #include "store/OtherDomainStore.h"
 
 // The background re-query of followed domains: kept apart from the reads and writes because it
@@ -13,6 +15,13 @@ namespace tessaro {
 namespace {
 
 constexpr int kRequeryFailedText = 184;
+
+// The answers that tell how the domain stands; the others (a refused name, an unsupported
+// suffix, an unreadable reply, a rate limit) say nothing about it.
+bool SaysWhatTheDomainIs(int state) {
+  return state == kWhoisRegistered || state == kWhoisUnregistered || state == kWhoisInAuditing ||
+         state == kWhoisReserved;
+}
 
 }  // namespace
 
@@ -54,11 +63,12 @@ bool OtherDomainStore::RequeryOne(int row_id, const std::u16string& name) {
   }
   if (stop_requested()) return false;
   const bool failed = attempt > attempt_limit_;
-  if (failed) {
-    // Nothing new came: keep what is stored and only say that the refresh failed.
+  if (failed || !SaysWhatTheDomainIs(state)) {
+    // Nothing new came about the domain: keep what is stored and only say how the refresh went.
     record = WhoisResult();
     GetInfoByRowID(&record, row_id);
-    record.registrant_status = StrRes::Instance().Get(kRequeryFailedText);
+    record.registrant_status =
+        failed ? StrRes::Instance().Get(kRequeryFailedText) : client.StateText();
   } else {
     record.registrant_status = client.StateText();
   }
@@ -81,7 +91,7 @@ int OtherDomainStore::RequeryWorker(OtherDomainStore* store) {
     if (!store->RequeryOne(row_id, name)) break;
     ++store->position_;
   }
-  store->UpdateOtherList(store->results_);
+  if (!store->UpdateOtherList(store->results_)) Log::Error("UpdateOtherList() error!");
   store->results_.clear();
   {
     std::lock_guard lock(store->queue_mutex_);

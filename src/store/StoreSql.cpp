@@ -15,6 +15,15 @@ bool Exec(const std::u16string& sql, const char* failure) {
   return false;
 }
 
+bool InTransaction(const std::function<void()>& work) {
+  sqlite3* db = SqliteDb::TryHandle();
+  if (SqliteDb::Exec(db, u"BEGIN TRANSACTION;") != SQLITE_OK) return false;
+  work();
+  if (SqliteDb::Exec(db, u"COMMIT TRANSACTION;") == SQLITE_OK) return true;
+  SqliteDb::Exec(db, u"ROLLBACK;");
+  return false;
+}
+
 bool AppendColumn(const std::u16string& sql, const std::u16string& column, const char* failure,
                   std::vector<std::u16string>* values) {
   auto append = [&](const RowMap& row) { values->push_back(row.Get(column)); };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ bool ForEachRow(const std::u16string& sql, RowHandler* row_handler, const char* 
   if (failure != nullptr) Log::Error(failure);
   return false;
 }
+
+// Runs work inside one transaction on the shared connection. False, rolled back, when the
+// transaction cannot begin or commit; work's own statement failures are its business.
+bool InTransaction(const std::function<void()>& work);
 
 // Appends the text of the named column of every row. True on success.
 bool AppendColumn(const std::u16string& sql, const std::u16string& column, const char* failure,

@@ -115,6 +115,23 @@ TEST_F(RequeryTest, DomainThatFailedEveryAttemptKeepsItsStoredData) {
   EXPECT_EQ(sink_.Count(msg::kRequeryFinished), 1);
 }
 
+// Sound behaviour: an answer that says nothing about the domain (here the registry's rate
+// limit) keeps the stored data too; the status shows the answer.
+TEST_F(RequeryTest, RateLimitedAnswerKeepsTheStoredData) {
+  const int alpha = Insert(u"alpha.org");
+  const WhoisResult before = Stored(alpha);
+  server_.SetReply("alpha.org",
+                   FakeWhoisServer::Reply::Text("WHOIS LIMIT EXCEEDED - try later\r\n"));
+  store_.QueueForRequery(alpha);
+  RunWorker();
+
+  WhoisResult expected = before;
+  expected.registrant_status = StrRes::Instance().Get(610);
+  EXPECT_EQ(Stored(alpha), expected);
+  EXPECT_EQ(Stored(alpha).expiration_date, u"2020-01-01");
+  EXPECT_EQ(sink_.Count(msg::kRequeryDomainDone), 1);
+}
+
 TEST_F(RequeryTest, QueuedRowThatNoLongerExistsIsSkipped) {
   const int alpha = Insert(u"alpha.org");
   const int gone = Insert(u"gone.org");
