@@ -74,8 +74,11 @@ int Add(const std::vector<std::string>& words) {
   }
   OtherDomainStore& store = OtherDomainStore::Instance();
   sqlite3* db = SqliteDb::Handle();
-  SqliteDb::Exec(db, u"BEGIN TRANSACTION;");
+  if (SqliteDb::Exec(db, u"BEGIN TRANSACTION;") != SQLITE_OK) {
+    return Failure("followed add: the database refused; nothing was stored");
+  }
   bool all_added = true;
+  std::string added;  // printed once the rows are committed
   for (WhoisResult& record : records) {
     int row_id = 0;
     if (!store.InsertToOther(record, &row_id)) {
@@ -85,9 +88,13 @@ int Add(const std::vector<std::string>& words) {
       continue;
     }
     store.GetInfoByRowID(&record, row_id);
-    PrintRow(record);
+    added += StoreCli::FollowedJsonLine(record);
   }
-  SqliteDb::Exec(db, u"COMMIT TRANSACTION;");
+  if (SqliteDb::Exec(db, u"COMMIT TRANSACTION;") != SQLITE_OK) {
+    SqliteDb::Exec(db, u"ROLLBACK;");
+    return Failure("followed add: the database refused; nothing was stored");
+  }
+  std::cout << added;
   return all_added ? kExitOk : kExitFailure;
 }
 
