@@ -87,13 +87,15 @@ bool ExportMyDomainsExcel(const std::vector<int>& row_ids, const std::filesystem
   RemoveExistingFile(path);
   XlsxSheet sheet(path, "myname", kMyDomainTitles);
   MyDomainStore& store = MyDomainStore::Instance();
+  bool read = true;
   for (int row_id : row_ids) {
     if (!sheet.ok()) break;
     MyDomainRecord record;
-    store.GetInfoByRowID(&record, row_id);
+    read = store.GetInfoByRowID(&record, row_id);
+    if (!read) break;
     if (!record.domain_name.empty()) WriteMyDomainRow(record, &sheet);
   }
-  return sheet.Close();
+  return sheet.Close() && read;
 }
 
 bool ExportFollowedDomainsExcel(const std::vector<int>& row_ids,
@@ -102,13 +104,15 @@ bool ExportFollowedDomainsExcel(const std::vector<int>& row_ids,
   RemoveExistingFile(path);
   XlsxSheet sheet(path, "guanzhu", kWhoisTitles);
   OtherDomainStore& store = OtherDomainStore::Instance();
+  bool read = true;
   for (int row_id : row_ids) {
     if (!sheet.ok()) break;
     WhoisResult record;
-    store.GetInfoByRowID(&record, row_id);
+    read = store.GetInfoByRowID(&record, row_id);
+    if (!read) break;
     if (!record.domain.empty()) WriteWhoisRow(record, &sheet);
   }
-  return sheet.Close();
+  return sheet.Close() && read;
 }
 
 bool ExportResultsExcel(const std::vector<WhoisResult>& results, const std::vector<size_t>& indexes,

@@ -16,10 +16,11 @@ namespace tessaro::ExcelExport {
 
 // The owned domains of these rowids of my_domain_name, in list order. The account id becomes a
 // number cell when it is a plain decimal that a spreadsheet holds exactly, an empty cell when it
-// is empty, and a text cell otherwise. A rowid whose row is gone is skipped.
+// is empty, and a text cell otherwise. A rowid whose row is gone is skipped; a failed read
+// fails the export.
 bool ExportMyDomainsExcel(const std::vector<int>& row_ids, const std::filesystem::path& path);
 // The followed domains of these rowids of other, in list order. A rowid whose row is gone is
-// skipped.
+// skipped; a failed read fails the export.
 bool ExportFollowedDomainsExcel(const std::vector<int>& row_ids, const std::filesystem::path& path);
 
 // The results at the given indexes, in index order; an index that is not below the number of

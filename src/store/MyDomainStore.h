@@ -29,7 +29,8 @@ class MyDomainStore {
   bool DeleteFromMyDomainName(const std::u16string& domain_name_id);
 
   // Sets record->row_id and, when the row exists, the fields from domain name to update time.
-  void GetInfoByRowID(MyDomainRecord* record, int row_id);
+  // False when the read failed (a missing row is no failure).
+  bool GetInfoByRowID(MyDomainRecord* record, int row_id);
 
   // Sort columns 0 to 11 are the page's list columns; anything else sorts by domain name.
   DomainFilter& filter() { return filter_; }

@@ -170,11 +170,11 @@ bool OtherDomainStore::DeleteAllFromOther() {
   return StoreSql::Exec(u"DELETE FROM other;", "DeleteAllFromOther() error!");
 }
 
-void OtherDomainStore::GetInfoByRowID(WhoisResult* record, int row_id) {
+bool OtherDomainStore::GetInfoByRowID(WhoisResult* record, int row_id) {
   record->row_id = RowIdText(row_id);
   auto fill = [record](const RowMap& row) { FillStoredFields(row, record); };
-  StoreSql::ForEachRow(u"SELECT * FROM other WHERE rowid = '" + RowIdText(row_id) + u"'", &fill,
-                       "GetInfoByRowID error!");
+  return StoreSql::ForEachRow(u"SELECT * FROM other WHERE rowid = '" + record->row_id + u"'", &fill,
+                              "GetInfoByRowID error!");
 }
 
 std::u16string OtherDomainStore::GetNameByRowID(int row_id) {

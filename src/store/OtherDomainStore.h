@@ -61,8 +61,9 @@ class OtherDomainStore {
   bool DeleteFromOtherList(const std::vector<int>& row_ids);
   bool DeleteAllFromOther();
 
-  // Sets record->row_id and, when the row exists, the ten stored fields.
-  void GetInfoByRowID(WhoisResult* record, int row_id);
+  // Sets record->row_id and, when the row exists, the ten stored fields. False when the read
+  // failed (a missing row is no failure).
+  bool GetInfoByRowID(WhoisResult* record, int row_id);
   // The domain name of the row, empty when the row is missing.
   std::u16string GetNameByRowID(int row_id);
   void GetAllRowIDs(std::vector<int>* row_ids);

@@ -6,6 +6,7 @@
 #include "export/WorkbookReader.h"
 #include "store/MyDomainStore.h"
 #include "store/OtherDomainStore.h"
+#include "store/SqliteDb.h"
 #include "support/TempProgramDir.h"
 
 namespace tessaro::test {
@@ -170,6 +171,20 @@ TEST(StoreExportTest, AllNamesOfEitherStoreGoToATxtList) {
   EXPECT_EQ(bytes, "a.com\r\n\xD6\xD0\xB9\xFA.cn\r\n");
   ASSERT_TRUE(ReadFileBytes("mine.txt", &bytes));
   EXPECT_EQ(bytes, "mine.net\r\n");
+}
+
+// Sound behaviour: rows that cannot be read fail the export instead of leaving a workbook of
+// titles reported as written.
+TEST(StoreExportTest, AFailedReadFailsTheExport) {
+  TempProgramDir dir(TempProgramDir::Contents::kInstalledResources);
+  int followed = 0;
+  ASSERT_TRUE(OtherDomainStore::Instance().InsertToOther(Followed(u"a.com", u"x"), &followed));
+  for (const char16_t* sql : {u"ALTER TABLE other RENAME TO other_away;",
+                              u"ALTER TABLE my_domain_name RENAME TO mine_away;"}) {
+    ASSERT_EQ(SqliteDb::Exec(SqliteDb::Handle(), sql), SQLITE_OK);
+  }
+  EXPECT_FALSE(ExcelExport::ExportFollowedDomainsExcel({followed}, "followed.xlsx"));
+  EXPECT_FALSE(ExcelExport::ExportMyDomainsExcel({1}, "mine.xlsx"));
 }
 
 TEST(StoreExportTest, EmptyStoresExportNothing) {
