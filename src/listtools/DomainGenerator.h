@@ -82,7 +82,6 @@ class DomainGenerator {
   // Returns the number of names the engine took.
   std::int64_t AddToQueryList(QueryEngine& engine) const;
 
-  const std::vector<std::u16string>& prefix_list() const { return prefix_list_; }
   const std::vector<std::u16string>& suffix_list() const { return suffix_list_; }
 
  private:

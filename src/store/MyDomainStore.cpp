@@ -118,7 +118,7 @@ bool MyDomainStore::DeleteFromMyDomainName(const std::u16string& domain_name_id)
 }
 
 bool MyDomainStore::GetInfoByRowID(MyDomainRecord* record, int row_id) {
-  record->row_id = FormatText(u"%d", {std::int64_t{row_id}});
+  record->row_id = SqlText::RowIdText(row_id);
   auto fill = [record](const RowMap& row) { FillReadFields(row, record); };
   return StoreSql::ForEachRow(
       u"SELECT * FROM my_domain_name WHERE rowid = '" + record->row_id + u"'", &fill, nullptr);

@@ -47,8 +47,6 @@ std::u16string OrderClause(const DomainFilter& filter) {
   return order + (filter.ascending ? u" ASC " : u" DESC ");
 }
 
-std::u16string RowIdText(int row_id) { return FormatText(u"%d", {std::int64_t{row_id}}); }
-
 }  // namespace
 
 OtherDomainStore& OtherDomainStore::Instance() {
@@ -156,7 +154,7 @@ bool OtherDomainStore::UpdateOtherList(const std::vector<WhoisResult>& records) 
 }
 
 bool OtherDomainStore::DeleteFromOther(int row_id) {
-  return StoreSql::Exec(u"DELETE FROM other WHERE rowid = " + RowIdText(row_id) + u" ;",
+  return StoreSql::Exec(u"DELETE FROM other WHERE rowid = " + SqlText::RowIdText(row_id) + u" ;",
                         "DeleteFromOther() error!");
 }
 
@@ -171,7 +169,7 @@ bool OtherDomainStore::DeleteAllFromOther() {
 }
 
 bool OtherDomainStore::GetInfoByRowID(WhoisResult* record, int row_id) {
-  record->row_id = RowIdText(row_id);
+  record->row_id = SqlText::RowIdText(row_id);
   auto fill = [record](const RowMap& row) { FillStoredFields(row, record); };
   return StoreSql::ForEachRow(u"SELECT * FROM other WHERE rowid = '" + record->row_id + u"'", &fill,
                               "GetInfoByRowID error!");
@@ -179,7 +177,7 @@ bool OtherDomainStore::GetInfoByRowID(WhoisResult* record, int row_id) {
 
 std::u16string OtherDomainStore::GetNameByRowID(int row_id) {
   return SqliteDb::Scalar(
-      u"SELECT domain_name FROM other WHERE rowid = " + RowIdText(row_id) + u";",
+      u"SELECT domain_name FROM other WHERE rowid = " + SqlText::RowIdText(row_id) + u";",
       SqliteDb::TryHandle());
 }
 

@@ -4,10 +4,10 @@
 #include "base/MessageSink.h"
 #include "base/Messages.h"
 #include "base/StrRes.h"
-#include "base/TextFormat.h"
 #include "query/WhoisClient.h"
 #include "query/WhoisState.h"
 #include "store/OtherDomainStore.h"
+#include "store/SqlText.h"
 
 // The background re-query of followed domains: kept apart from the reads and writes because it
 // alone needs the WHOIS client.
@@ -72,7 +72,7 @@ bool OtherDomainStore::RequeryOne(int row_id, const std::u16string& name) {
   } else {
     record.registrant_status = client.StateText();
   }
-  record.row_id = FormatText(u"%d", {std::int64_t{row_id}});
+  record.row_id = SqlText::RowIdText(row_id);
   results_.push_back(std::move(record));
   MessageSink::Main().Post(failed ? msg::kRequeryDomainFailed : msg::kRequeryDomainDone, 0, 0);
   return true;

@@ -1,6 +1,7 @@
 #include "store/SqlText.h"
 
-#include <sstream>
+#include <climits>
+#include <cstdint>
 
 #include "base/Text.h"
 #include "base/TextFormat.h"
@@ -17,12 +18,24 @@ std::u16string Quote(std::u16string_view text) {
   return quoted;
 }
 
+// Read in place: this runs once per row for every rowid list and count.
 int ParseDecimal(const std::u16string& text) {
-  std::istringstream in(Utf16ToUtf8(text));
-  int value = 0;
-  if (!(in >> value)) return 0;
-  return value;
+  size_t at = 0;
+  while (at < text.size() && (text[at] == u' ' || (text[at] >= u'\t' && text[at] <= u'\r'))) ++at;
+  const bool negative = at < text.size() && text[at] == u'-';
+  if (at < text.size() && (text[at] == u'-' || text[at] == u'+')) ++at;
+  const size_t first_digit = at;
+  std::int64_t value = 0;
+  for (; at < text.size() && text[at] >= u'0' && text[at] <= u'9'; ++at) {
+    value = value * 10 + (text[at] - u'0');
+    if (value > std::int64_t{INT_MAX} + 1) return 0;  // out of range
+  }
+  if (at == first_digit) return 0;
+  if (negative) value = -value;
+  return value < INT_MIN || value > INT_MAX ? 0 : static_cast<int>(value);
 }
+
+std::u16string RowIdText(int row_id) { return Utf8ToUtf16(std::to_string(row_id)); }
 
 std::u16string PageClause(int page, int page_size) {
   if (page <= 0) return u"";
