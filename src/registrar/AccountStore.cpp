@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <mutex>
-#include <stdexcept>
 
 #include "base/Log.h"
 #include "base/Text.h"
@@ -12,6 +11,7 @@
 #include "store/LocalTime.h"
 #include "store/SqlText.h"
 #include "store/SqliteDb.h"
+#include "store/StoreSql.h"
 #include "store/UsageStats.h"
 
 namespace tessaro::AccountStore {
@@ -34,12 +34,9 @@ AccountList& List() {
 
 // The database connection, or null (logged) when the file cannot be opened.
 sqlite3* Database() {
-  try {
-    return SqliteDb::Handle();
-  } catch (const std::runtime_error&) {
-    Log::Error("SqliteDb::Handle() error!");
-    return nullptr;
-  }
+  sqlite3* db = SqliteDb::TryHandle();
+  if (db == nullptr) Log::Error("SqliteDb::Handle() error!");
+  return db;
 }
 
 std::u16string Quoted(const std::string& utf8) { return SqlText::Quote(Utf8ToUtf16(utf8)); }
@@ -122,12 +119,6 @@ bool InsertRow(const std::string& varnel_id, const std::string& blob) {
   return written;
 }
 
-bool ExecOrLog(sqlite3* db, const std::u16string& sql, const char* failure) {
-  if (SqliteDb::Exec(db, sql) == SQLITE_OK) return true;
-  Log::Error(failure);
-  return false;
-}
-
 }  // namespace
 
 std::vector<AccountRecord> Accounts() { return LockedList().records(); }
@@ -172,22 +163,16 @@ bool Add(const std::u16string& varnel_id, const std::u16string& password) {
 
 bool Remove(const std::u16string& varnel_id) {
   const std::string id = Utf16ToUtf8(varnel_id);
-  sqlite3* db = Database();
-  if (db == nullptr) return false;
+  const std::u16string quoted = Quoted(id);
   {
     LockedList list;
-    if (!ExecOrLog(db, u"BEGIN TRANSACTION;", kRemoveFailure)) return false;
-    const std::u16string quoted = Quoted(id);
-    const bool deleted =
-        ExecOrLog(db, u"DELETE FROM account_info WHERE varnel_id = '" + quoted + u"';",
-                  kRemoveFailure) &&
-        ExecOrLog(db, u"DELETE FROM my_domain_name WHERE varnel_id = '" + quoted + u"';",
-                  kRemoveFailure) &&
-        ExecOrLog(db, u"COMMIT TRANSACTION;", kRemoveFailure);
-    if (!deleted) {
-      SqliteDb::Exec(db, u"ROLLBACK;");
-      return false;
-    }
+    const bool deleted = StoreSql::InTransaction([&] {
+      return StoreSql::Exec(u"DELETE FROM account_info WHERE varnel_id = '" + quoted + u"';",
+                            kRemoveFailure) &&
+             StoreSql::Exec(u"DELETE FROM my_domain_name WHERE varnel_id = '" + quoted + u"';",
+                            kRemoveFailure);
+    });
+    if (!deleted) return false;
     std::vector<AccountRecord>& records = list.records();
     for (auto it = records.begin(); it != records.end(); ++it) {
       if (it->varnel_id == id) {
@@ -214,12 +199,9 @@ bool SetAccountUpdateTime(const std::string& update_time, const std::string& var
     LockedList list;
     if (AccountRecord* record = list.Find(varnel_id)) record->update_time = update_time;
   }
-  sqlite3* db = Database();
-  return db != nullptr &&
-         ExecOrLog(db,
-                   u"UPDATE account_info SET update_time = '" + Quoted(update_time) +
-                       u"' WHERE varnel_id = '" + Quoted(varnel_id) + u"';",
-                   "SetAccountUpdateTime() error!");
+  return StoreSql::Exec(u"UPDATE account_info SET update_time = '" + Quoted(update_time) +
+                            u"' WHERE varnel_id = '" + Quoted(varnel_id) + u"';",
+                        "SetAccountUpdateTime() error!");
 }
 
 bool SetAccountSynchronizationTime(const std::string& varnel_id) {
@@ -230,11 +212,9 @@ bool SetAccountSynchronizationTime(const std::string& varnel_id) {
       record->synchronization_time = Utf16ToUtf8(now);
     }
   }
-  sqlite3* db = Database();
-  return db != nullptr && ExecOrLog(db,
-                                    u"UPDATE account_info SET synchronization_time = '" + now +
-                                        u"' WHERE varnel_id = '" + Quoted(varnel_id) + u"';",
-                                    "SetAccountSynchronizationTime() error!");
+  return StoreSql::Exec(u"UPDATE account_info SET synchronization_time = '" + now +
+                            u"' WHERE varnel_id = '" + Quoted(varnel_id) + u"';",
+                        "SetAccountSynchronizationTime() error!");
 }
 
 void RestoreTimes(const std::string& varnel_id, const std::string& update_time,

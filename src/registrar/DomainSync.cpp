@@ -153,6 +153,8 @@ bool DomainSync::SyncAccount(const AccountEntry& account) {
   const int pages = ClampToInt(RegistrarApi::JsonInt(counts["PageCount"]));
   const int count = ClampToInt(RegistrarApi::JsonInt(counts["DomainCount"]));
   const std::u16string update_time = Member(counts, "UpdateTime");
+  // Without it every run would download everything again and store each domain once more.
+  if (update_time.empty()) throw MalformedReply("the domain count has no update time");
   if (account.update_time.empty()) return FullDownload(pages, count, update_time);
   if (account.update_time != update_time) return CompareRun(pages, count, update_time);
   AppendLog(Text(kUnchangedText) + u"\r\n\r\n");
@@ -269,31 +271,26 @@ void DomainSync::ListRemoved() {
   for (const std::u16string& id : removed_ids_) {
     AppendLog(SqliteDb::Scalar(u"SELECT domain_name FROM my_domain_name WHERE domain_name_id = '" +
                                    SqlText::Quote(id) + u"';",
-                               SqliteDb::Handle()) +
+                               SqliteDb::TryHandle()) +
               u"\r\n");
   }
 }
 
 bool DomainSync::Commit(const std::u16string& update_time) {
-  sqlite3* db = SqliteDb::Handle();
   MyDomainStore& store = MyDomainStore::Instance();
   const std::string account = Utf16ToUtf8(account_.varnel_id);
-  bool written = SqliteDb::Exec(db, u"BEGIN TRANSACTION;") == SQLITE_OK;
-  for (const MyDomainRecord& record : changed_records_) {
-    written = written && store.UpdateMyDomainName(record);
-  }
-  for (const MyDomainRecord& record : new_records_) {
-    written = written && store.InsertToMyDomainName(record);
-  }
-  for (const std::u16string& id : removed_ids_) {
-    written = written && store.DeleteFromMyDomainName(id);
-  }
-  written = written && AccountStore::SetAccountUpdateTime(Utf16ToUtf8(update_time), account) &&
-            AccountStore::SetAccountSynchronizationTime(account) &&
-            SqliteDb::Exec(db, u"COMMIT TRANSACTION;") == SQLITE_OK;
+  const bool written = StoreSql::InTransaction([&] {
+    bool ok = true;
+    for (const MyDomainRecord& record : changed_records_) {
+      ok = ok && store.UpdateMyDomainName(record);
+    }
+    for (const MyDomainRecord& record : new_records_) ok = ok && store.InsertToMyDomainName(record);
+    for (const std::u16string& id : removed_ids_) ok = ok && store.DeleteFromMyDomainName(id);
+    return ok && AccountStore::SetAccountUpdateTime(Utf16ToUtf8(update_time), account) &&
+           AccountStore::SetAccountSynchronizationTime(account);
+  });
   if (written) return true;
   // Nothing of this account stays half-written: the rows and both times go back together.
-  SqliteDb::Exec(db, u"ROLLBACK;");
   AccountStore::RestoreTimes(account, Utf16ToUtf8(account_.update_time),
                              Utf16ToUtf8(account_.synchronization_time));
   AppendLog(Text(kWriteFailedText) + u"\r\n\r\n");

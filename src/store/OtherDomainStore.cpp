@@ -150,6 +150,7 @@ bool OtherDomainStore::UpdateOther(const WhoisResult& record) {
 bool OtherDomainStore::UpdateOtherList(const std::vector<WhoisResult>& records) {
   return StoreSql::InTransaction([&] {
     for (const WhoisResult& record : records) UpdateOther(record);
+    return true;
   });
 }
 
@@ -161,6 +162,7 @@ bool OtherDomainStore::DeleteFromOther(int row_id) {
 bool OtherDomainStore::DeleteFromOtherList(const std::vector<int>& row_ids) {
   return StoreSql::InTransaction([&] {
     for (int row_id : row_ids) DeleteFromOther(row_id);
+    return true;
   });
 }
 

@@ -15,11 +15,10 @@ bool Exec(const std::u16string& sql, const char* failure) {
   return false;
 }
 
-bool InTransaction(const std::function<void()>& work) {
+bool InTransaction(const std::function<bool()>& work) {
   sqlite3* db = SqliteDb::TryHandle();
   if (SqliteDb::Exec(db, u"BEGIN TRANSACTION;") != SQLITE_OK) return false;
-  work();
-  if (SqliteDb::Exec(db, u"COMMIT TRANSACTION;") == SQLITE_OK) return true;
+  if (work() && SqliteDb::Exec(db, u"COMMIT TRANSACTION;") == SQLITE_OK) return true;
   SqliteDb::Exec(db, u"ROLLBACK;");
   return false;
 }

@@ -32,9 +32,9 @@ bool ForEachRow(const std::u16string& sql, RowHandler* row_handler, const char* 
   return false;
 }
 
-// Runs work inside one transaction on the shared connection. False, rolled back, when the
-// transaction cannot begin or commit; work's own statement failures are its business.
-bool InTransaction(const std::function<void()>& work);
+// Runs work inside one transaction on the shared connection. False, and rolled back, when the
+// transaction cannot begin or commit or work returns false.
+bool InTransaction(const std::function<bool()>& work);
 
 // Appends the text of the named column of every row. True on success.
 bool AppendColumn(const std::u16string& sql, const std::u16string& column, const char* failure,

@@ -384,6 +384,22 @@ TEST_F(DomainSyncTest, MissingDetailsKeepTheOldUpdateTime) {
   EXPECT_NE(StoredUpdateTime(), time_before);
 }
 
+// Sound behaviour: a count without the account's update time is malformed; taking it as empty
+// would download and insert every domain again on each run.
+TEST_F(DomainSyncTest, ACountWithoutUpdateTimeIsAMalformedReply) {
+  SeedDomains(1, 12);
+  Bind(kAccount, kPassword);
+  server_.SetFaultPlan([](const std::string& target) {
+    return target.find("getDomainCountByvarnelId") != std::string::npos ? Fault::kNoUpdateTime
+                                                                        : Fault::kNone;
+  });
+  sync_.SyncAll();
+  sync_.SyncAll();
+  EXPECT_TRUE(LocalRows().empty());
+  EXPECT_NE(sync_.log().find(Text(433) + u"\r\n\r\n"), std::u16string::npos);
+  EXPECT_EQ(sync_.incomplete_accounts(), 1);
+}
+
 TEST_F(DomainSyncTest, AnObjectPayloadIsAMalformedReply) {
   SeedDomains(1, 12);
   Bind(kAccount, kPassword);

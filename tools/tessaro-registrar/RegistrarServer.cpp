@@ -286,6 +286,8 @@ void RegistrarServer::Handle(const httplib::Request& request, httplib::Response*
     reply = Dispatch(request, response);
   }
   const Fault fault = plan ? plan(request.target) : Fault::kNone;
+  if (fault == Fault::kNoUpdateTime && reply["msg"].isObject())
+    reply["msg"].removeMember("UpdateTime");
   std::string body = WriteJson(fault == Fault::kObjectPayload ? PayloadAsObject(reply) : reply);
   if (fault == Fault::kEmptyBody) body.clear();
   if (fault != Fault::kCutHalfway) {
