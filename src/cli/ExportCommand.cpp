@@ -36,7 +36,6 @@ std::optional<Format> ChooseFormat(const CliArgs& cli, const std::filesystem::pa
 
 // One result per non-blank line; a line that is not such an object is an error naming the line.
 bool ParseResults(std::string_view bytes, std::vector<WhoisResult>* results, std::string* error) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);  // a UTF-8 byte-order mark
   const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
   int line_number = 0;
   for (const std::u16string& line16 : SplitLines(Utf8ToUtf16(bytes))) {

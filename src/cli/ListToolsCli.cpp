@@ -25,9 +25,7 @@ const std::set<std::string>& QueryFlags() {
 bool ReadBoxText(const std::string& source, std::u16string* text) {
   std::string bytes;
   if (!ReadUserInput(source, &bytes)) return false;
-  std::string_view content = bytes;
-  if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);  // a UTF-8 byte-order mark
-  *text = Utf8ToUtf16(content);
+  *text = Utf8ToUtf16(bytes);
   return true;
 }
 

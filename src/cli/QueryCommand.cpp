@@ -16,6 +16,7 @@
 #include "cli/CliArgs.h"
 #include "cli/Commands.h"
 #include "cli/Interrupt.h"
+#include "cli/ListToolsCli.h"
 #include "cli/UserFiles.h"
 #include "cli/WhoisJson.h"
 #include "query/QueryEngine.h"
@@ -182,7 +183,6 @@ std::string FormatResults(const std::vector<WhoisResult>& items, const std::stri
 // One name per line, as the add dialog takes them: trimmed, empty lines skipped, normalised and
 // de-duplicated by the engine.
 void AddNames(std::string_view bytes, QueryEngine& engine) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);  // a UTF-8 byte-order mark
   for (const std::u16string& line : SplitLines(Utf8ToUtf16(bytes))) {
     const std::u16string name = Trim(line);
     if (!name.empty()) engine.Add(name);
@@ -202,7 +202,7 @@ int ExitStatus(const std::vector<WhoisResult>& items) {
 }  // namespace
 
 int RunQuery(const std::vector<std::string>& args) {
-  CliArgs cli(args, {"--threads", "--attempts", "--delay", "--format", "--output"}, {"--detail"});
+  CliArgs cli(args, ListToolsCli::QueryValueOptions(), ListToolsCli::QueryFlags());
   const int threads = cli.IntValue("--threads", 1, 15, QueryEngine::kDefaultThreads);
   const int attempts = cli.IntValue("--attempts", 1, 30, QueryEngine::kDefaultAttempts);
   const int delay = cli.IntValue("--delay", 0, 10, 0);

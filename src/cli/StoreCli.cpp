@@ -14,13 +14,6 @@ namespace {
 
 constexpr int kMaxPrefixLength = 63;
 
-std::string JsonLine(const Json::Value& object) {
-  Json::StreamWriterBuilder builder;
-  builder["indentation"] = "";
-  builder["emitUTF8"] = true;
-  return Json::writeString(builder, object) + "\n";
-}
-
 bool ParsePosition(const std::string& text, int* position) {
   if (text == "any") {
     *position = 0;

@@ -13,6 +13,8 @@ std::filesystem::path& InvocationDirectory() {
   return directory;
 }
 
+constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";  // editors on some systems write it
+
 }  // namespace
 
 void RememberInvocationDirectory() {
@@ -27,9 +29,14 @@ std::filesystem::path UserPath(const std::string& typed) {
 }
 
 bool ReadUserInput(const std::string& source, std::string* bytes) {
-  if (source != "-") return ReadFileBytes(UserPath(source), bytes);
-  bytes->assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  return !std::cin.bad();
+  if (source == "-") {
+    bytes->assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    if (std::cin.bad()) return false;
+  } else if (!ReadFileBytes(UserPath(source), bytes)) {
+    return false;
+  }
+  if (bytes->starts_with(kUtf8ByteOrderMark)) bytes->erase(0, sizeof kUtf8ByteOrderMark - 1);
+  return true;
 }
 
 }  // namespace tessaro::cli

@@ -13,7 +13,8 @@ void RememberInvocationDirectory();
 // The path the user typed, made absolute against the directory the command was run in.
 std::filesystem::path UserPath(const std::string& typed);
 
-// Reads the file the user named, or standard input for "-". False when it cannot be read.
+// Reads the file the user named, or standard input for "-", without a leading UTF-8 byte-order
+// mark. False when it cannot be read.
 bool ReadUserInput(const std::string& source, std::string* bytes);
 
 }  // namespace tessaro::cli

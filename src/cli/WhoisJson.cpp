@@ -31,9 +31,16 @@ std::string WhoisJsonLine(const WhoisResult& result, int state) {
     object[WhoisFieldKey(number)] = Utf16ToUtf8(result.Field(number));
   }
   object["state"] = state;
-  Json::StreamWriterBuilder builder;
-  builder["indentation"] = "";
-  builder["emitUTF8"] = true;
+  return JsonLine(object);
+}
+
+std::string JsonLine(const Json::Value& object) {
+  static const Json::StreamWriterBuilder builder = [] {
+    Json::StreamWriterBuilder settings;
+    settings["indentation"] = "";
+    settings["emitUTF8"] = true;
+    return settings;
+  }();
   return Json::writeString(builder, object) + "\n";
 }
 

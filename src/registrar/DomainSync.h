@@ -37,7 +37,6 @@ class DomainSync {
   // Asks the worker to stop at its next check; never waits.
   void RequestStop() { stop_ = true; }
   bool running() const { return running_; }
-  bool stop_requested() const { return stop_; }
   std::u16string current_account() const;
   std::u16string log() const;
   // The accounts of the last run that were not brought in line: sign-in, request, reply or
