@@ -158,14 +158,33 @@ std::string CookieValue(const std::string& header, const std::string& name) {
   return {};
 }
 
+// What is wrong with the shape of a seed document, or nothing.
+std::string SeedShapeError(const Json::Value& seed) {
+  if (!seed.isObject() || !seed["accounts"].isArray())
+    return "the seed needs an array \"accounts\"";
+  for (const Json::Value& account : seed["accounts"]) {
+    if (!account.isObject() || !account["varnelId"].isString() ||
+        account["varnelId"].asString().empty() || !account["password"].isString()) {
+      return "every account needs the texts \"varnelId\" and \"password\"";
+    }
+    const Json::Value& domains = account["domains"];
+    if (domains.isNull()) continue;
+    if (!domains.isArray()) return "an account's \"domains\" must be an array of records";
+    for (const Json::Value& domain : domains) {
+      if (!domain.isObject()) return "an account's \"domains\" must be an array of records";
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
 RegistrarServer::RegistrarServer(Options options)
     : options_(std::move(options)), server_(std::make_unique<httplib::Server>()) {
-  if (sqlite3_open(options_.database.c_str(), &db_) != SQLITE_OK) {
-    throw std::runtime_error("cannot open " + options_.database);
+  if (sqlite3_open(options_.database.c_str(), &db_) != SQLITE_OK || !Exec(kSchema)) {
+    sqlite3_close(db_);
+    throw std::runtime_error("cannot use " + options_.database + " as its database");
   }
-  Exec(kSchema);
   server_->Get(R"(/clientapi/(\w+))",
                [this](const httplib::Request& request, httplib::Response& response) {
                  Handle(request, &response);
@@ -178,26 +197,23 @@ RegistrarServer::~RegistrarServer() {
 }
 
 bool RegistrarServer::Seed(const Json::Value& seed, std::string* error) {
-  if (!seed.isObject() || !seed["accounts"].isArray()) {
-    *error = "the seed needs an array \"accounts\"";
+  *error = SeedShapeError(seed);
+  if (!error->empty()) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!Exec("BEGIN;")) {
+    *error = "cannot write to the database";
     return false;
   }
-  std::lock_guard<std::mutex> lock(mutex_);
-  Exec("BEGIN;");
   for (const Json::Value& account : seed["accounts"]) {
-    const Json::Value& id = account["varnelId"];
-    const Json::Value& password = account["password"];
-    if (!id.isString() || id.asString().empty() || !password.isString()) {
-      *error = "every account needs the texts \"varnelId\" and \"password\"";
-      Exec("ROLLBACK;");
-      return false;
-    }
-    PutAccountLocked(id.asString(), password.asString());
-    for (const Json::Value& domain : account["domains"]) PutDomainLocked(id.asString(), domain);
-    RaiseUpdateTime(id.asString());
+    const std::string id = account["varnelId"].asString();
+    PutAccountLocked(id, account["password"].asString());
+    for (const Json::Value& domain : account["domains"]) PutDomainLocked(id, domain);
+    RaiseUpdateTime(id);
   }
-  Exec("COMMIT;");
-  return true;
+  if (Exec("COMMIT;")) return true;
+  Exec("ROLLBACK;");
+  *error = "cannot write to the database";
+  return false;
 }
 
 bool RegistrarServer::SeedFile(const std::string& path, std::string* error) {

@@ -37,10 +37,8 @@ class RegistrarServer {
   };
 
   // What the server does to the reply of one request (fault injection for tests): nothing,
-  // an empty body, half the announced body and then a dropped connection, or the payload
-  // array sent as an object keyed by position.
-  // How a reply can go wrong: no body, half a body, the payload array sent as an object, the
-  // domain count without its UpdateTime.
+  // an empty body, half the announced body and then a dropped connection, the payload array
+  // sent as an object keyed by position, or the domain count without its UpdateTime.
   enum class Fault { kNone, kEmptyBody, kCutHalfway, kObjectPayload, kNoUpdateTime };
   using FaultPlan = std::function<Fault(const std::string& target)>;
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,20 +64,26 @@ int main(int argc, char** argv) {
   sigaddset(&stop_signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
-  RegistrarServer server(options);
+  std::unique_ptr<RegistrarServer> server;
+  try {
+    server = std::make_unique<RegistrarServer>(options);
+  } catch (const std::runtime_error& failure) {
+    std::cerr << "tessaro-registrar: " << failure.what() << "\n";
+    return 1;
+  }
   std::string error;
-  if (!server.SeedFile(seed, &error)) {
+  if (!server->SeedFile(seed, &error)) {
     std::cerr << "tessaro-registrar: " << error << "\n";
     return 1;
   }
-  if (!server.Start()) {
+  if (!server->Start()) {
     std::cerr << "tessaro-registrar: cannot listen on " << options.host << ":" << options.port
               << "\n";
     return 1;
   }
-  std::cout << "tessaro-registrar: listening on " << server.BaseUrl() << std::endl;
+  std::cout << "tessaro-registrar: listening on " << server->BaseUrl() << std::endl;
   int received = 0;
   sigwait(&stop_signals, &received);
-  server.Stop();
+  server->Stop();
   return 0;
 }
