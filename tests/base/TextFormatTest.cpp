@@ -28,6 +28,10 @@ TEST(TextFormatTest, UntrustedFormatsNeverReadMissingOrWrongArguments) {
   EXPECT_EQ(FormatText(u"%s", {std::int64_t{1}}), u"");
   EXPECT_EQ(FormatText(u"%d", {std::u16string(u"x")}), u"");
   EXPECT_EQ(FormatText(u"%x %n %", {std::int64_t{1}}), u"%x %n %");
+  // Widths from a damaged text file: a long one is written in full, an absurd one not at all.
+  EXPECT_EQ(FormatText(u"[%200d]", {std::int64_t{7}}), u"[" + std::u16string(199, u' ') + u"7]");
+  EXPECT_EQ(FormatText(u"[%99999999999d]", {std::int64_t{7}}), u"[]");
+  EXPECT_EQ(FormatText(u"[%.2000000d]", {std::int64_t{7}}), u"[]");
 }
 
 }  // namespace
