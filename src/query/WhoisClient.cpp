@@ -29,6 +29,22 @@ bool OpenWithTimeouts(TcpSocket* socket, const WhoisLimits& limits, std::int32_t
                                                PlusSeconds(limits.receive_timeout, extra_seconds));
 }
 
+constexpr std::size_t kMaxNameLength = 253;  // the limits of names in the DNS
+constexpr std::size_t kMaxLabelLength = 63;
+
+// Whether the encoded name is one a registry can hold and can go out as one request line: no
+// control characters, blanks or DEL, labels and name within the DNS limits.
+bool IsAskableName(std::u16string_view name) {
+  if (name.size() > kMaxNameLength) return false;
+  std::size_t label_length = 0;
+  for (char16_t c : name) {
+    if (c <= u' ' || c == 0x7f) return false;
+    label_length = c == u'.' ? 0 : label_length + 1;
+    if (label_length > kMaxLabelLength) return false;
+  }
+  return true;
+}
+
 // Where the client connects for a server: a redirection of the key or the host, or the server
 // itself on port 43.
 bool ResolveServer(std::u16string_view key, std::string_view server, bool dotted,
@@ -84,6 +100,9 @@ int WhoisClient::QueryState(const std::u16string& name, WhoisResult* result) {
   const DomainName::ServerKey key = DomainName::MakeServerKey(parts.prefix, parts.suffix);
   server_key_ = key.key;
   query_name_ = key.AsciiName();
+  // A prefix that cannot be encoded, a name no registry holds, or a line break or blank that
+  // would make a second request line.
+  if (key.ascii_prefix.empty() || !IsAskableName(query_name_)) return kWhoisMalformed;
 
   if (!PrimaryExchange()) return state_;
   if (texts_.reply_lower.find(kLimitExceededPhrase) != std::u16string::npos) {
@@ -97,12 +116,13 @@ int WhoisClient::QueryState(const std::u16string& name, WhoisResult* result) {
 }
 
 bool WhoisClient::PrimaryExchange() {
-  const WhoisLimits limits = WhoisLimits::Current();
-  TcpSocket socket;
-  if (!OpenWithTimeouts(&socket, limits, extra_seconds_)) return Fail(kWhoisNetworkError);
+  // The table first: a name without a server is unsupported even when no socket can be had.
   const WhoisServerTable::Row* row = WhoisServerTable::Find(server_key_);
   if (row == nullptr) return Fail(kWhoisUnsupportedSuffix);
   thin_ = WhoisServerTable::IsThinKey(server_key_);
+  const WhoisLimits limits = WhoisLimits::Current();
+  TcpSocket socket;
+  if (!OpenWithTimeouts(&socket, limits, extra_seconds_)) return Fail(kWhoisNetworkError);
   Ipv4Endpoint endpoint;
   if (!ResolveServer(server_key_, row->server, row->dotted_address, &endpoint)) {
     return Fail(kWhoisNetworkError);
@@ -116,8 +136,10 @@ bool WhoisClient::PrimaryExchange() {
   socket.Close();
   texts_.reply = Utf8ToUtf16(reply);
   texts_.reply_lower = CaseMap::ToLower(texts_.reply);
-  if (thin_ && detail_) {
-    // Up to four runs, one straight after the other, until one succeeds.
+  // A registered name whose registry names its registrar's server: up to four runs, one
+  // straight after the other, until one succeeds.
+  if (thin_ && detail_ && texts_.reply_lower.find(kReferralLabel) != std::u16string::npos &&
+      WhoisParser::Classify(texts_.reply_lower, server_key_) == kWhoisRegistered) {
     for (int run = 0; run < kReferralRuns; ++run) {
       if (ReferralExchange()) break;
     }
@@ -126,11 +148,9 @@ bool WhoisClient::PrimaryExchange() {
 }
 
 bool WhoisClient::ReferralExchange() {
-  if (WhoisParser::Classify(texts_.reply_lower, server_key_) != kWhoisRegistered) return false;
   const WhoisLimits limits = WhoisLimits::Current();
   TcpSocket socket;
   if (!OpenWithTimeouts(&socket, limits, extra_seconds_)) return Fail(kWhoisNetworkError);
-  if (texts_.reply_lower.find(kReferralLabel) == std::u16string::npos) return true;
   const std::string server =
       Utf16ToUtf8(WhoisParser::SingleValue(kReferralLabel, texts_.reply, texts_.reply_lower));
   Ipv4Endpoint endpoint;

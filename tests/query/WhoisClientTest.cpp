@@ -80,6 +80,12 @@ TEST_F(WhoisClientTest, NamesThatCannotBeAskedNeverReachAServer) {
       {u"a.b", kWhoisMalformed, u"域名格式错误"},
       {u"abc.xyz", kWhoisUnsupportedSuffix, u"不支持的后缀"},
       {u"中文.org", kWhoisUnsupportedSuffix, u"不支持的后缀"},
+      // Sound behaviour: what would break the request line, or a name longer than the DNS
+      // allows, is refused instead of being sent.
+      {u"a\r\nb.com", kWhoisMalformed, u"域名格式错误"},
+      {u"a b.com", kWhoisMalformed, u"域名格式错误"},
+      {std::u16string(60000, u'中') + u".com", kWhoisMalformed, u"域名格式错误"},
+      {std::u16string(64, u'a') + u".com", kWhoisMalformed, u"域名格式错误"},
   };
   for (const auto& c : cases) {
     result_.registrant_name = u"left over";
