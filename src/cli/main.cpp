@@ -7,8 +7,7 @@
 #include "base/Text.h"
 #include "cli/Commands.h"
 #include "cli/UserFiles.h"
-#include "listtools/PinyinTable.h"
-#include "query/WhoisParser.h"
+#include "startup/ResourceLoaders.h"
 
 namespace {
 
@@ -16,15 +15,6 @@ using tessaro::cli::AllCommands;
 using tessaro::cli::kExitFailure;
 using tessaro::cli::kExitOk;
 using tessaro::cli::UsageError;
-
-// The resource store reads the pinyin table and the WHOIS rules through loaders that their
-// modules provide; they must be known before the store's first use.
-void RegisterResourceLoaders() {
-  tessaro::StrRes::RegisterLoader(tessaro::StrRes::LoaderSlot::kWhoisRules,
-                                  tessaro::WhoisParser::Load);
-  tessaro::StrRes::RegisterLoader(tessaro::StrRes::LoaderSlot::kPinyin,
-                                  tessaro::PinyinTable::LoadInstalled);
-}
 
 void PrintHelp() {
   std::cout << "usage: tessaro-cli [--home DIR] COMMAND [ARGS...]\n"
@@ -62,7 +52,7 @@ int main(int argc, char** argv) {
               << tessaro::ProgramDir::Path().string() << "\n";
     return kExitFailure;
   }
-  RegisterResourceLoaders();
+  tessaro::RegisterResourceLoaders();
   if (args[0] == "--version") return PrintVersion();
   for (const auto& command : AllCommands()) {
     if (args[0] == command.name) return command.run({args.begin() + 1, args.end()});
