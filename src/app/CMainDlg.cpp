@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QUrl>
+#include <filesystem>
 #include <thread>
 
 #include "app/AppTimings.h"
@@ -15,6 +16,7 @@
 #include "base/TextFormat.h"
 #include "pages/Pages.h"
 #include "skin/CSKImageButton.h"
+#include "skin/CSKMessagebox.h"
 #include "skin/CSKStatic.h"
 #include "skin/DialogResult.h"
 #include "skin/MenuResource.h"
@@ -35,6 +37,9 @@ constexpr int kFirstBreadcrumbText = 11;
 constexpr int kTrayTipText = 9;
 constexpr int kTrayShow = 32820;
 constexpr int kTrayHelp = 32822;
+constexpr int kHelpMissingText = 676;
+constexpr int kHelpCaption = 677;
+constexpr unsigned kMessageBoxInformation = 0x40;
 constexpr int kTrayExit = 32823;
 
 // Which page a worker's message belongs to, and whether that page is shown first.
@@ -200,8 +205,13 @@ void CMainDlg::ShowFromTray() {
 }
 
 void CMainDlg::OpenHelp() {
-  QDesktopServices::openUrl(
-      QUrl::fromLocalFile(QString::fromStdString((ProgramDir::Path() / "help.html").string())));
+  const std::filesystem::path help = ProgramDir::Path() / "help.html";
+  if (std::filesystem::is_regular_file(help) &&
+      QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdU16String(help.u16string())))) {
+    return;
+  }
+  ShowMessageBox(StrRes::Instance().Get(kHelpCaption), StrRes::Instance().Get(kHelpMissingText),
+                 kMessageBoxInformation);
 }
 
 void CMainDlg::closeEvent(QCloseEvent* event) {

@@ -258,6 +258,16 @@ TEST(MainDlgExitTest, StopsEveryWorkerThenEndsWithOk) {
   EXPECT_TRUE(log.empty());
 }
 
+// The tray's help item: without a help file beside the program the user is told so.
+TEST_F(MainDlgTest, MissingHelpFileIsSaidInAMessageBox) {
+  test::AnsweringDialogHost host;
+  dialog_.OnCommand(32822);
+  ASSERT_EQ(host.questions().size(), 1u);
+  EXPECT_EQ(host.questions()[0].caption, QStringLiteral("使用帮助"));
+  EXPECT_EQ(host.questions()[0].text, QStringLiteral("无法打开帮助文件，请确认帮助文件存在。"));
+  EXPECT_EQ(host.questions()[0].type, 0x40u);
+}
+
 TEST(MainDlgExitTest, TheProgramsIdleWorkersLetItEndAtOnce) {
   test::UiTestProgram program;
   CMainDlg dialog;
