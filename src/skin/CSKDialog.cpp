@@ -102,6 +102,7 @@ void CSKDialog::OnInitDialog() {
   ApplyControlSkins();
   LoadCaptionImages();
   client_size_ = size();
+  initial_size_ = size();
   if (!IsChild()) {
     setMinimumSize(size());
     setMask(RoundedRegion(size()));
@@ -390,22 +391,31 @@ void CSKDialog::resizeEvent(QResizeEvent* event) {
   if (!created_) return;
   if (!IsChild()) setMask(RoundedRegion(size()));
   const int dx = width() - client_size_.width();
-  const int dy = height() - client_size_.height();
   for (QRect& part : part_rects_) {
     if (!part.isNull()) part.translate(dx, 0);
   }
-  ApplyResizeRules(dx, dy);
+  ApplyResizeRules();
   client_size_ = size();
   back_buffer_stale_ = true;
 }
 
-void CSKDialog::ApplyResizeRules(int dx, int dy) {
-  for (const ResizeRule& rule : resize_rules_) {
+void CSKDialog::SetResizeRules(std::vector<ResizeRule> rules) {
+  resize_rules_ = std::move(rules);
+  applied_moves_.assign(resize_rules_.size(), QPoint());
+  initial_size_ = size();
+}
+
+void CSKDialog::ApplyResizeRules() {
+  const QSize change = size() - initial_size_;
+  for (size_t i = 0; i < resize_rules_.size(); ++i) {
+    const ResizeRule& rule = resize_rules_[i];
     if (rule.percent < 0 || rule.percent > 100) continue;
     QWidget* control = Control(rule.control_id);
     if (control == nullptr) continue;
-    const int move_x = rule.percent * dx / 100;
-    const int move_y = rule.percent * dy / 100;
+    const QPoint share(rule.percent * change.width() / 100, rule.percent * change.height() / 100);
+    const int move_x = share.x() - applied_moves_[i].x();
+    const int move_y = share.y() - applied_moves_[i].y();
+    applied_moves_[i] = share;
     QRect geometry = control->geometry();
     switch (rule.mode) {
       case kMoveX:

@@ -59,7 +59,7 @@ class CSKDialog : public QDialog {
 
   void SetSystemButtons(bool minimise, bool maximise, bool close);
   void SetBackgroundImage(const QString& path);
-  void SetResizeRules(std::vector<ResizeRule> rules) { resize_rules_ = std::move(rules); }
+  void SetResizeRules(std::vector<ResizeRule> rules);
 
   // The client area as last painted: background, logo and title; empty before the first paint.
   const QImage& BackBuffer() const { return back_buffer_; }
@@ -99,7 +99,7 @@ class CSKDialog : public QDialog {
   int PartAt(QPoint point) const;
   void ActOnPart(int part);
   void ToggleMaximised();
-  void ApplyResizeRules(int dx, int dy);
+  void ApplyResizeRules();
   Qt::Edges EdgesAt(QPoint point) const;
   bool IsResizable() const;
 
@@ -107,7 +107,11 @@ class CSKDialog : public QDialog {
   Kind kind_;
   bool created_ = false;
   QSize client_size_;
+  QSize initial_size_;  // the size the rules measure changes from: at creation or when given
   std::vector<ResizeRule> resize_rules_;
+  // How far each rule has moved or grown its control so far; each resize applies its share of
+  // the whole change minus this, so rounding never adds up over many small steps.
+  std::vector<QPoint> applied_moves_;
   CSKImage background_image_;
   QColor background_color_{252, 252, 252};
   int background_mode_ = kCornerPreserving;

@@ -53,6 +53,22 @@ INSTANTIATE_TEST_SUITE_P(
                     RuleCase{CSKDialog::kMoveX, -10, QRect(10, 10, 50, 20)},     // ignored
                     RuleCase{CSKDialog::kMoveX, 33, QRect(43, 10, 50, 20)}));    // truncates
 
+// Sound behaviour: a drag arrives as many small steps; the share is taken of the whole change,
+// so a centred control stays centred instead of losing every rounded-off half pixel.
+TEST(CSKDialogTest, ManySmallStepsMoveAsFarAsOneLargeStep) {
+  test::UiTestProgram program;
+  CSKDialog dialog(kTemplate);
+  dialog.resize(300, 200);
+  QWidget* control = AddControl(&dialog, 1001, QRect(10, 10, 50, 20));
+  dialog.Create();
+  dialog.SetResizeRules({{1001, CSKDialog::kMoveX, 50}});
+  dialog.show();
+  for (int width = 301; width <= 400; ++width) dialog.resize(width, 200);
+  EXPECT_EQ(control->geometry(), QRect(60, 10, 50, 20));
+  for (int width = 399; width >= 300; --width) dialog.resize(width, 200);
+  EXPECT_EQ(control->geometry(), QRect(10, 10, 50, 20));
+}
+
 TEST(CSKDialogTest, CannotBeMadeSmallerThanItsInitialSize) {
   test::UiTestProgram program;
   CSKDialog dialog(kTemplate);
