@@ -63,7 +63,6 @@ class CSKDialog : public QDialog {
 
   // The client area as last painted: background, logo and title; empty before the first paint.
   const QImage& BackBuffer() const { return back_buffer_; }
-  QColor BackgroundColor() const { return background_color_; }
   int HoverPart() const { return hover_part_; }
   int PressedPart() const { return pressed_part_; }
   QRect PartRect(int part) const;

@@ -68,6 +68,7 @@ void CSKHeaderCtrl::paintEvent(QPaintEvent*) {
   const HeaderPictures& pictures = Pictures();
   if (pictures.normal.IsNull() || pictures.separator.IsNull()) return;
   QImage buffer(viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+  buffer.fill(Qt::transparent);  // a header picture with see-through parts must not show garbage
   QPainter painter(&buffer);
   const int height = buffer.height();
   pictures.normal.DrawStretched(painter, buffer.rect());

@@ -16,11 +16,8 @@ class CSKImage {
   // Loads the file; a picture with alpha has every colour byte set to byte * alpha / 255
   // (rounded down). False (and empty) when the file cannot be read.
   bool Load(const QString& path);
-  void Clear() { image_ = QImage(); }
 
   bool IsNull() const { return image_.isNull(); }
-  int Width() const { return image_.width(); }
-  int Height() const { return image_.height(); }
   QSize Size() const { return image_.size(); }
   const QImage& Image() const { return image_; }
 

@@ -31,7 +31,6 @@ class CSKStatic : public QWidget, public SkinnedControl {
 
   Kind kind() const { return kind_; }
   QColor TextColor() const { return text_color_; }
-  bool IsTransparent() const { return transparent_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -15,11 +15,4 @@ QMenu* CreatePopup(int popup, QWidget* parent) {
   return menu;
 }
 
-QAction* FindAction(const QMenu& menu, int id) {
-  for (QAction* action : menu.actions()) {
-    if (action->data().toInt() == id) return action;
-  }
-  return nullptr;
-}
-
 }  // namespace tessaro::SkinMenu
