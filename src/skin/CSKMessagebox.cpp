@@ -29,16 +29,27 @@ const IconPaths& Icons() {
   return paths;
 }
 
-// Captions of the left, middle and right buttons per button set; empty keeps the template's.
-struct Captions {
-  const char16_t* left;
-  const char16_t* middle;
-  const char16_t* right;
+// The left, middle and right buttons of each button set (the low four type bits): caption and
+// result; a button without a caption is not shown.
+struct Choice {
+  const char16_t* caption;
+  int result;
 };
-constexpr Captions kCaptions[] = {
-    {nullptr, u"确定", nullptr}, {u"确定", nullptr, u"取消"}, {u"终止", u"重试", u"忽略"},
-    {u"是", u"否", u"取消"},     {u"是", nullptr, u"否"},     {u"重试", nullptr, u"取消"},
+constexpr Choice kNone = {nullptr, kIdCancel};
+constexpr Choice kButtonSets[][3] = {
+    {kNone, {u"确定", kIdOk}, kNone},
+    {{u"确定", kIdOk}, kNone, {u"取消", kIdCancel}},
+    {{u"终止", kIdAbort}, {u"重试", kIdRetry}, {u"忽略", kIdIgnore}},
+    {{u"是", kIdYes}, {u"否", kIdNo}, {u"取消", kIdCancel}},
+    {{u"是", kIdYes}, kNone, {u"否", kIdNo}},
+    {{u"重试", kIdRetry}, kNone, {u"取消", kIdCancel}},
 };
+
+// The buttons of the type's set; nothing for a set beyond the table (the template's three).
+const Choice* ButtonSet(unsigned type) {
+  const unsigned set = type & 0xF;
+  return set < std::size(kButtonSets) ? kButtonSets[set] : nullptr;
+}
 
 }  // namespace
 
@@ -56,26 +67,8 @@ CSKMessagebox::CSKMessagebox(const QString& text, const QString& caption, unsign
 CSKMessagebox::~CSKMessagebox() = default;
 
 int CSKMessagebox::ResultFor(Button button, unsigned type) {
-  const unsigned set = type & 0xF;
-  switch (button) {
-    case kLeft:
-      if (set == 1) return kIdOk;
-      if (set == 2) return kIdAbort;
-      if (set == 3 || set == 4) return kIdYes;
-      if (set == 5) return kIdRetry;
-      break;
-    case kMiddle:
-      if (set == 0) return kIdOk;
-      if (set == 2) return kIdRetry;
-      if (set == 3) return kIdNo;
-      break;
-    case kRight:
-      if (set == 2) return kIdIgnore;
-      if (set == 4) return kIdNo;
-      if (set == 1 || set == 3 || set == 5) return kIdCancel;
-      break;
-  }
-  return kIdCancel;
+  const Choice* buttons = ButtonSet(type);
+  return buttons != nullptr ? buttons[button].result : kIdCancel;
 }
 
 CSKImageButton* CSKMessagebox::ButtonAt(Button button) const {
@@ -96,13 +89,14 @@ void CSKMessagebox::ArrangeButtons() {
   CSKImageButton* middle = ButtonAt(kMiddle);
   CSKImageButton* right = ButtonAt(kRight);
   const QRect l = left->geometry(), m = middle->geometry(), r = right->geometry();
-  const unsigned set = type_ & 0xF;
-  if (set == 0) {
+  const Choice* buttons = ButtonSet(type_);
+  if (buttons == nullptr) return;
+  if (buttons[kLeft].caption == nullptr) {
     const int l_right = l.x() + l.width();
     middle->setGeometry(l_right, l.y(), r.x() - l_right, m.height());
     left->hide();
     right->hide();
-  } else if (set == 1 || set == 4 || set == 5) {
+  } else if (buttons[kMiddle].caption == nullptr) {
     const int a = m.width() / 8;
     const int m_right = m.x() + m.width();
     left->setGeometry(l.x() + a, l.y(), m.x() + a - l.x(), l.height());
@@ -112,13 +106,12 @@ void CSKMessagebox::ArrangeButtons() {
 }
 
 void CSKMessagebox::SetCaptions() {
-  const unsigned set = type_ & 0xF;
-  if (set >= std::size(kCaptions)) return;
-  const Captions& captions = kCaptions[set];
-  const char16_t* texts[] = {captions.left, captions.middle, captions.right};
+  const Choice* buttons = ButtonSet(type_);
+  if (buttons == nullptr) return;
   for (int button = kLeft; button <= kRight; ++button) {
-    if (texts[button])
-      ButtonAt(static_cast<Button>(button))->setText(QString::fromUtf16(texts[button]));
+    if (const char16_t* caption = buttons[button].caption) {
+      ButtonAt(static_cast<Button>(button))->setText(QString::fromUtf16(caption));
+    }
   }
 }
 
