@@ -6,6 +6,7 @@
 #include "export/XlsxSheet.h"
 #include "store/MyDomainStore.h"
 #include "store/OtherDomainStore.h"
+#include "store/SqlText.h"
 
 namespace tessaro::ExcelExport {
 namespace {
@@ -42,12 +43,8 @@ void WriteWhoisRow(const WhoisResult& record, XlsxSheet* sheet) {
 // True when the text is the usual decimal form of a number a spreadsheet holds exactly, so the
 // number cell shows the same digits: no sign, no leading zero, at most 15 digits.
 bool IsExactNumber(std::u16string_view text) {
-  if (text.empty() || text.size() > kMaxExactDigits) return false;
-  if (text.size() > 1 && text[0] == u'0') return false;
-  for (char16_t c : text) {
-    if (c < u'0' || c > u'9') return false;
-  }
-  return true;
+  return text.size() <= kMaxExactDigits && SqlText::IsDecimalId(text) &&
+         (text.size() == 1 || text[0] != u'0');
 }
 
 double NumberOf(std::u16string_view digits) {

@@ -19,6 +19,14 @@ constexpr int kAllTemplates = 403;
 
 using SqlText::Quote;
 
+// Owned domains with an expiration date before the limit (a date-time text).
+int CountExpiringBefore(const std::u16string& limit) {
+  return StoreSql::Count(FormatText(
+      u"SELECT count(*) FROM my_domain_name WHERE expiration_date < '%s' AND expiration_date <> "
+      u"'';",
+      {limit}));
+}
+
 bool IsCriterion(const std::u16string& value, int all_entry) {
   return !value.empty() && value != StrRes::Instance().Get(all_entry);
 }
@@ -168,20 +176,12 @@ int MyDomainStore::GetWillExpireCount() {
       {LocalTime::DateTimeText(), LocalTime::DateTimeText(days)}));
 }
 
-int MyDomainStore::GetExpiredCount() {
-  return StoreSql::Count(FormatText(
-      u"SELECT count(*) FROM my_domain_name WHERE expiration_date < '%s' AND expiration_date <> "
-      u"'';",
-      {LocalTime::DateTimeText()}));
-}
+int MyDomainStore::GetExpiredCount() { return CountExpiringBefore(LocalTime::DateTimeText()); }
 
 int MyDomainStore::GetRemindCount() {
   int days = 0;
   if (!StoreSql::RemindDays(&days)) return 0;
-  return StoreSql::Count(FormatText(
-      u"SELECT count(*) FROM my_domain_name WHERE expiration_date < '%s' AND expiration_date <> "
-      u"'';",
-      {LocalTime::DateTimeText(days)}));
+  return CountExpiringBefore(LocalTime::DateTimeText(days));
 }
 
 void MyDomainStore::GetWillExpireOfMine(std::vector<ReminderEntry>* entries) {
