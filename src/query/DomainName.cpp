@@ -14,9 +14,6 @@ bool HasNonAscii(std::u16string_view text) {
   return std::any_of(text.begin(), text.end(), IsNonAscii);
 }
 
-bool EndsWith(std::u16string_view text, std::u16string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
 
 bool IsKnownOrCustomSuffix(std::u16string_view suffix,
                            const std::vector<std::u16string>& custom_suffixes) {
@@ -62,7 +59,7 @@ ServerKey MakeServerKey(std::u16string_view prefix, std::u16string_view suffix) 
     result.ascii_prefix = PunycodeEncodeLabel(prefix);
   }
   if (HasNonAscii(suffix)) result.ascii_suffix = u"." + PunycodeEncodeLabel(suffix.substr(1));
-  result.key += EndsWith(result.ascii_suffix, u".cn") ? u".cn" : result.ascii_suffix;
+  result.key += result.ascii_suffix.ends_with(u".cn") ? u".cn" : result.ascii_suffix;
   return result;
 }
 
