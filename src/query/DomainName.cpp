@@ -14,7 +14,6 @@ bool HasNonAscii(std::u16string_view text) {
   return std::any_of(text.begin(), text.end(), IsNonAscii);
 }
 
-
 bool IsKnownOrCustomSuffix(std::u16string_view suffix,
                            const std::vector<std::u16string>& custom_suffixes) {
   return std::find(kAnalyzerKnownSuffixes.begin(), kAnalyzerKnownSuffixes.end(), suffix) !=
