@@ -13,4 +13,9 @@ enum DialogResult {
   kIdNo = 7,
 };
 
+// The two message box types (MessageBox type bits) the program shows: a notice (one OK button,
+// information icon) and a question (Yes and No), after which callers go on only on kIdYes.
+inline constexpr unsigned kNoticeBox = 0x40;
+inline constexpr unsigned kQuestionBox = 0x24;
+
 }  // namespace tessaro
