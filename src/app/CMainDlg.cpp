@@ -18,6 +18,7 @@
 #include "skin/CSKImageButton.h"
 #include "skin/CSKMessagebox.h"
 #include "skin/CSKStatic.h"
+#include "skin/DialogHost.h"
 #include "skin/DialogResult.h"
 #include "skin/MenuResource.h"
 #include "skin/SkinLook.h"
@@ -35,12 +36,9 @@ constexpr int kBreadcrumb = 1274;
 constexpr unsigned kFirstPageTemplate = 130;
 constexpr int kFirstBreadcrumbText = 11;
 constexpr int kTrayTipText = 9;
-constexpr int kTrayShow = 32820;
-constexpr int kTrayHelp = 32822;
 constexpr int kHelpMissingText = 676;
 constexpr int kHelpCaption = 677;
 constexpr unsigned kMessageBoxInformation = 0x40;
-constexpr int kTrayExit = 32823;
 
 // Which page a worker's message belongs to, and whether that page is shown first.
 struct Route {
@@ -81,10 +79,24 @@ CMainDlg::CMainDlg(PageFactory pages, std::vector<StoppableWorker> workers)
   }
 }
 
-CMainDlg::~CMainDlg() = default;
+CMainDlg::~CMainDlg() { DialogHost::SetMainWindow(nullptr); }
+
+int CMainDlg::Run() {
+  Create();
+  if (exited_) return result();
+  // Hidden in the tray, the window is no longer visible; a message box closing then must not
+  // end the program: only the exit routine does.
+  QApplication::setQuitOnLastWindowClosed(false);
+  show();
+  running_ = true;
+  QApplication::exec();
+  running_ = false;
+  return result();
+}
 
 void CMainDlg::OnInitDialog() {
   CSKDialog::OnInitDialog();
+  DialogHost::SetMainWindow(this);
   SetSystemButtons(true, true, true);
   setWindowIcon(QIcon(SkinLook::Value(u"dialog", u"logo_pic")));
   StretchPageArea();
@@ -128,11 +140,11 @@ void CMainDlg::resizeEvent(QResizeEvent* event) {
 void CMainDlg::OnCommand(int id) {
   if (id >= kFirstPageButton && id < kFirstPageButton + kPageCount) {
     SwitchToPage(id - kFirstPageButton);
-  } else if (id == kTrayShow) {
+  } else if (id == kTrayShowCommand) {
     ShowFromTray();
-  } else if (id == kTrayHelp) {
+  } else if (id == kTrayHelpCommand) {
     OpenHelp();
-  } else if (id == kTrayExit) {
+  } else if (id == kTrayExitCommand) {
     Exit();
   }
 }
@@ -232,10 +244,11 @@ void CMainDlg::Exit() {
   }
   StopWorkers();
   for (CSKDialog*& page : pages_) {
-    delete page;
+    if (page) page->deleteLater();
     page = nullptr;
   }
   done(kIdOk);
+  if (running_) QCoreApplication::exit(0);
 }
 
 // Workers never wait for this thread while they stop, so polling here cannot deadlock.

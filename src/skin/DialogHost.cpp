@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStringList>
 
 #include "skin/CSKMessagebox.h"
@@ -21,12 +22,12 @@ QString QtFilter(const QString& filter) {
 class ModalDialogHost final : public DialogHost {
  public:
   int MessageBox(const QString& caption, const QString& text, unsigned type) override {
-    CSKMessagebox box(text, caption, type, QApplication::activeWindow());
+    CSKMessagebox box(text, caption, type, Owner());
     return box.DoModal();
   }
 
   QString FileName(const FileRequest& request) override {
-    QWidget* parent = QApplication::activeWindow();
+    QWidget* parent = Owner();
     const QString proposed = request.default_name.isEmpty()
                                  ? QString()
                                  : request.default_name + u'.' + request.extension;
@@ -43,11 +44,20 @@ class ModalDialogHost final : public DialogHost {
 
 ModalDialogHost modal_host;
 DialogHost* current_host = &modal_host;
+QPointer<QWidget> main_window;
 
 }  // namespace
 
 DialogHost& DialogHost::Current() { return *current_host; }
 
 void DialogHost::Install(DialogHost* host) { current_host = host ? host : &modal_host; }
+
+void DialogHost::SetMainWindow(QWidget* window) { main_window = window; }
+
+QWidget* DialogHost::Owner() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  return main_window;
+}
 
 }  // namespace tessaro

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace tessaro {
 
 // Where every message box and file dialog of the program goes. The program uses the modal host;
@@ -25,6 +27,14 @@ class DialogHost {
   static DialogHost& Current();
   // Installs a host; nullptr restores the modal host. UI thread only.
   static void Install(DialogHost* host);
+
+  // The window a box belongs to when no window of the program is active (the user works in
+  // another program, or the main window waits hidden in the tray): the program's main window,
+  // so that the box stays modal to it instead of floating on its own. nullptr when there is none.
+  static void SetMainWindow(QWidget* window);
+  // The owner of the next modal box: the modal dialog in front, else the active window, else
+  // the main window.
+  static QWidget* Owner();
 };
 
 }  // namespace tessaro

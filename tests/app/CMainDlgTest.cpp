@@ -2,12 +2,16 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <atomic>
 #include <thread>
 
 #include "app/AppTimings.h"
 #include "app/CMainDlg.h"
+#include "app/GuiMessageSink.h"
+#include "app/MainWindowLoop.h"
 #include "base/Messages.h"
 #include "base/StrRes.h"
 #include "skin/CSKImageButton.h"
@@ -157,36 +161,6 @@ TEST_F(MainDlgTest, UnknownMessagesReachNoPage) {
   EXPECT_TRUE(log_.empty());
 }
 
-TEST_F(MainDlgTest, ClosingHidesAndTheTrayBringsItBackOnTheSamePage) {
-  QTest::mouseClick(PageButton(CMainDlg::kMyDomainsPage), Qt::LeftButton);
-  dialog_.close();
-  EXPECT_FALSE(dialog_.isVisible());
-  EXPECT_NE(dialog_.result(), kIdCancel);
-  dialog_.OnMessage(msg::kTrayNotify, 999, CMainDlg::kTrayLeftButtonDown);  // another icon
-  EXPECT_FALSE(dialog_.isVisible());
-  dialog_.OnMessage(msg::kTrayNotify, CMainDlg::kTrayIconId, CMainDlg::kTrayLeftButtonDown);
-  EXPECT_TRUE(dialog_.isVisible());
-  EXPECT_EQ(dialog_.CurrentPage(), CMainDlg::kMyDomainsPage);
-}
-
-TEST_F(MainDlgTest, WithoutATrayClosingMinimisesInstead) {
-  dialog_.SetHidesOnClose(false);
-  dialog_.close();
-  EXPECT_TRUE(dialog_.isVisible());
-  EXPECT_TRUE(dialog_.isMinimized());
-}
-
-TEST_F(MainDlgTest, TrayMenuHoldsTheFourCommandsAndShowWorks) {
-  QMenu* menu = dialog_.TrayMenu();
-  ASSERT_NE(menu, nullptr);
-  ASSERT_EQ(menu->actions().size(), 4);
-  EXPECT_EQ(menu->actions()[0]->text(), QString::fromUtf8("显示主界面"));
-  EXPECT_EQ(menu->actions()[3]->text(), QString::fromUtf8("退出软件"));
-  dialog_.hide();
-  menu->actions()[0]->trigger();
-  EXPECT_TRUE(dialog_.isVisible());
-}
-
 TEST_F(MainDlgTest, GrowingMovesTheBottomLineAndGrowsThePages) {
   const QRect area = dialog_.Control(1266)->geometry();
   const QRect bottom = dialog_.Control(1267)->geometry();
@@ -277,6 +251,148 @@ TEST(MainDlgExitTest, TheProgramsIdleWorkersLetItEndAtOnce) {
   dialog.OnCommand(32823);
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.result(), kIdOk);
+}
+
+// The window as the program runs it: in the application's event loop until the exit routine.
+class MainDlgRunTest : public testing::Test {
+ protected:
+  MainDlgRunTest() {
+    AppTimings::Instance().exit_poll = std::chrono::milliseconds(5);
+    window_.SetHidesOnClose(true);  // as on a desktop with a notification area
+  }
+
+  CMainDlg::PageFactory Factory() {
+    return [this](unsigned id, QWidget* parent) -> CSKDialog* {
+      return new RecordingPage(id, parent, &log_);
+    };
+  }
+  CSKImageButton* PageButton(int index) { return window_.Control<CSKImageButton>(1260 + index); }
+  QAction* TrayAction(int index) { return window_.TrayMenu()->actions().at(index); }
+
+  test::UiTestProgram program_;
+  std::vector<Received> log_;
+  FakeWorker sync_;
+  CMainDlg window_{Factory(), {sync_.Handle()}};
+};
+
+TEST_F(MainDlgRunTest, TheCloseBoxHidesTheWindowAndTheTrayBringsItBackOnTheSamePage) {
+  bool kept_running_hidden = false;
+  const int result = test::RunMainWindow(window_, [&] {
+    QTest::mouseClick(PageButton(CMainDlg::kMyDomainsPage), Qt::LeftButton);
+    const QPoint close_box = window_.PartRect(CSKDialog::kClosePart).center();
+    QTest::mouseClick(&window_, Qt::LeftButton, {}, close_box);
+    QTest::qWait(50);  // the loop goes on with the window hidden
+    kept_running_hidden = !window_.isVisible() && !window_.HasExited();
+    // A click on another program's icon changes nothing; a click on ours shows the window.
+    window_.OnMessage(msg::kTrayNotify, 999, CMainDlg::kTrayLeftButtonDown);
+    EXPECT_FALSE(window_.isVisible());
+    emit window_.TrayIcon()->activated(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(window_.isVisible());
+    EXPECT_EQ(window_.CurrentPage(), CMainDlg::kMyDomainsPage);
+    EXPECT_TRUE(window_.Page(CMainDlg::kMyDomainsPage)->isVisible());
+  });
+  EXPECT_TRUE(kept_running_hidden);
+  EXPECT_EQ(result, kIdOk);
+}
+
+TEST_F(MainDlgRunTest, TheTrayMenuShowsTheWindowAndItsExitEndsTheLoopAfterTheExitRoutine) {
+  QPointer<CSKDialog> page;
+  const int result = test::RunMainWindow(window_, [&] {
+    page = window_.Page(CMainDlg::kGeneratorPage);
+    window_.close();
+    ASSERT_FALSE(window_.isVisible());
+    ASSERT_EQ(TrayAction(0)->text(), QStringLiteral("显示主界面"));
+    TrayAction(0)->trigger();
+    EXPECT_TRUE(window_.isVisible());
+    ASSERT_EQ(TrayAction(3)->text(), QStringLiteral("退出软件"));
+    EXPECT_TRUE(sync_.running());
+    TrayAction(3)->trigger();
+    // The exit routine has run: the worker stopped, and nothing after this runs in the loop.
+    EXPECT_FALSE(sync_.running());
+    EXPECT_FALSE(window_.isVisible());
+  });
+  EXPECT_EQ(result, kIdOk);
+  EXPECT_TRUE(window_.HasExited());
+  EXPECT_TRUE(page.isNull());  // the pages went with the loop
+}
+
+TEST_F(MainDlgRunTest, WithoutANotificationAreaTheCloseBoxMinimises) {
+  window_.SetHidesOnClose(false);
+  test::RunMainWindow(window_, [&] {
+    window_.close();
+    EXPECT_TRUE(test::WaitUntil([&] { return window_.isMinimized(); }));
+    EXPECT_TRUE(window_.isVisible());
+    EXPECT_FALSE(window_.HasExited());
+  });
+}
+
+// The tray's help item while the window waits in the tray: the box belongs to the main window,
+// and closing it (the only visible window) does not end the program.
+TEST_F(MainDlgRunTest, ABoxOverTheHiddenWindowIsModalToItAndClosingItKeepsTheProgram) {
+  QWidget* owner = nullptr;
+  bool was_modal = false;
+  test::RunMainWindow(window_, [&] {
+    window_.hide();
+    test::AnswerNextModal([&](QWidget* box) {
+      owner = box->parentWidget();
+      was_modal = box->isModal();
+      QTest::mouseClick(static_cast<CSKDialog*>(box)->Control<CSKImageButton>(21004),
+                        Qt::LeftButton);
+    });
+    TrayAction(2)->trigger();  // 使用帮助: no help file in the test's program directory
+    QTest::qWait(50);
+    EXPECT_FALSE(window_.HasExited());
+    EXPECT_FALSE(window_.isVisible());
+  });
+  EXPECT_EQ(owner, &window_);
+  EXPECT_TRUE(was_modal);
+}
+
+// The exit can come while a modal box is open (an update accepted elsewhere, the tray): the box's
+// own loop ends too, and the program does not stay behind an invisible box.
+TEST_F(MainDlgRunTest, ExitWhileAModalBoxIsOpenEndsTheBoxAndTheLoop) {
+  bool box_returned = false;
+  const int result = test::RunMainWindow(window_, [&] {
+    test::AnswerNextModal([&](QWidget*) { window_.OnMessage(msg::kExitProgram, 0, 0); });
+    window_.OnCommand(CMainDlg::kTrayHelpCommand);
+    box_returned = true;
+  });
+  EXPECT_TRUE(box_returned);
+  EXPECT_EQ(result, kIdOk);
+  EXPECT_FALSE(sync_.running());
+}
+
+// A page that asks for the exit from its own handler and still uses itself afterwards.
+class ExitingPage : public CSKDialog {
+ public:
+  ExitingPage(unsigned id, QWidget* parent) : CSKDialog(id, parent, Kind::kChild) {}
+  std::intptr_t OnMessage(int message, std::intptr_t, std::intptr_t) override {
+    if (message != msg::kSyncFinished) return 0;
+    MessageSink::Main().Send(msg::kExitProgram, 0, 0);
+    handled_after_exit_ = true;  // still this page's own memory
+    return 1;
+  }
+  bool handled_after_exit_ = false;
+};
+
+TEST(MainDlgRunExitTest, APageAskingForTheExitFromItsHandlerOutlivesTheHandler) {
+  test::UiTestProgram program;
+  QPointer<ExitingPage> settings;
+  CMainDlg window([&](unsigned id, QWidget* parent) -> CSKDialog* {
+    auto* page = new ExitingPage(id, parent);
+    if (id == 132) settings = page;
+    return page;
+  });
+  GuiMessageSink sink(&window);
+  bool handled = false;
+  const int result = test::RunMainWindow(window, [&] {
+    window.OnMessage(msg::kSyncFinished, 0, 0);
+    ASSERT_FALSE(settings.isNull());
+    handled = settings->handled_after_exit_;
+  });
+  EXPECT_EQ(result, kIdOk);
+  EXPECT_TRUE(handled);
+  EXPECT_TRUE(settings.isNull());
 }
 
 }  // namespace
