@@ -11,8 +11,6 @@
 // The desktop program: for now it opens the main window straight away.
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  // The window only hides when closed; the tray menu's exit ends the program.
-  QApplication::setQuitOnLastWindowClosed(false);
   if (!tessaro::ProgramDir::Enter()) return 1;
   tessaro::RegisterResourceLoaders();
   tessaro::SkinLook::InstallApplicationLook(application);
@@ -21,6 +19,6 @@ int main(int argc, char** argv) {
   }
   tessaro::CMainDlg main_dialog;
   tessaro::GuiMessageSink sink(&main_dialog);
-  main_dialog.DoModal();
+  main_dialog.Run();
   return 0;
 }
