@@ -16,7 +16,6 @@ constexpr std::uint16_t kWhoisPort = 43;
 constexpr std::size_t kPrimaryChunk = 1024;
 constexpr std::size_t kReferralChunk = 4096;
 constexpr int kReferralRuns = 4;
-constexpr std::u16string_view kLimitExceededPhrase = u"whois limit exceeded";
 constexpr std::u16string_view kReferralLabel = u"whois server:";
 
 std::chrono::milliseconds PlusSeconds(std::chrono::milliseconds base, std::int32_t seconds) {
@@ -105,9 +104,6 @@ int WhoisClient::QueryState(const std::u16string& name, WhoisResult* result) {
   if (key.ascii_prefix.empty() || !IsAskableName(query_name_)) return kWhoisMalformed;
 
   if (!PrimaryExchange()) return state_;
-  if (texts_.reply_lower.find(kLimitExceededPhrase) != std::u16string::npos) {
-    return kWhoisLimitExceeded;
-  }
   const int decided = WhoisParser::Classify(texts_.reply_lower, server_key_);
   if (decided != kWhoisRegistered) return decided;
   WhoisParser::Parse(texts_, server_key_, thin_, result);

@@ -22,23 +22,55 @@ std::map<RuleKey, std::u16string>& Rules() {
   return rules;
 }
 
-// Phrases of replies about names that have no record, tested in this order. Besides the classic
-// wording, a few registries of the table answer in their own words: GoDaddy Registry says "No
-// Data Found" for a free name, .top answers like .wang, and CNNIC calls a reserved name
-// "prohibited".
+// Phrases of replies that hold no record, tested in this order. Registries answer in their own
+// words: GoDaddy Registry says "No Data Found" for a free name, .top answers like .wang, CNNIC
+// calls a reserved name "prohibited", the .name registry speaks of "second level registration".
+constexpr std::array<std::u16string_view, 6> kLimitPhrases = {
+    u"whois limit exceeded",                     // Public Interest Registry and others
+    u"you have exceeded your quota of queries",  // registrars of the thin registries
+    u"your connection limit exceeded",           // Verisign
+    u"queried interval is too short",            // CNNIC
+    u"your access is too fast",                  // the Chinese new-gTLD registries
+    u"number of allowed queries exceeded"};      // GoDaddy Registry
 constexpr std::array<std::u16string_view, 3> kUnregisteredPhrases = {u"no match", u"not found",
                                                                      u"no data found"};
 constexpr std::u16string_view kNoObjectPhrase = u"the queried object does not exist:";
 constexpr std::u16string_view kInAuditingPhrase = u"is in auditing";
-constexpr std::array<std::u16string_view, 7> kReservedPhrases = {
+constexpr std::array<std::u16string_view, 12> kReservedPhrases = {
     u"is in the reserved",
     u"the domain you want to register is reserved",
     u"reserved domain",
     u"domain is reserved",
     u"reserved by the registry",
     u"community reserved name",
-    u"the domain you requested is prohibited"};
+    u"the domain you requested is prohibited",
+    u"not available for second level registration",  // .name
+    u"not available for registration",               // .name
+    u"second level domain name is reserved",         // .name
+    u"reserved by dotasia",                          // .asia
+    u"name is reserved by"};                         // .info, older replies
 constexpr std::u16string_view kRecordPhrase = u"domain name:";
+
+// The registry's own words in a reply. In a reply that holds a record, what follows the colon of a
+// "Label: value" line is data: a registrar or a registrant may be called "Reserved Domains" or
+// "No Match Ltd", which says nothing about the state of the name. Other replies are kept whole.
+std::u16string RegistryWords(std::u16string_view lower_reply) {
+  if (lower_reply.find(kRecordPhrase) == std::u16string_view::npos) {
+    return std::u16string(lower_reply);
+  }
+  std::u16string words;
+  words.reserve(lower_reply.size());
+  for (size_t start = 0; start < lower_reply.size();) {
+    size_t end = lower_reply.find(u'\n', start);
+    if (end == std::u16string_view::npos) end = lower_reply.size();
+    const std::u16string_view line = lower_reply.substr(start, end - start);
+    const size_t colon = line.find(u':');
+    words.append(colon == std::u16string_view::npos ? line : line.substr(0, colon + 1));
+    words += u'\n';
+    start = end + 1;
+  }
+  return words;
+}
 
 bool ContainsAny(std::u16string_view text, std::u16string_view phrase) {
   return text.find(phrase) != std::u16string_view::npos;
@@ -170,13 +202,14 @@ std::u16string WhoisParser::SingleValue(std::u16string_view label, const std::u1
 }
 
 int WhoisParser::Classify(std::u16string_view lower_reply, std::u16string_view server_key) {
-  if (ContainsAny(lower_reply, kUnregisteredPhrases)) return kWhoisUnregistered;
-  if ((server_key == u".wang" || server_key == u".top") &&
-      ContainsAny(lower_reply, kNoObjectPhrase)) {
+  const std::u16string words = RegistryWords(lower_reply);
+  if (ContainsAny(words, kLimitPhrases)) return kWhoisLimitExceeded;
+  if (ContainsAny(words, kUnregisteredPhrases)) return kWhoisUnregistered;
+  if ((server_key == u".wang" || server_key == u".top") && ContainsAny(words, kNoObjectPhrase)) {
     return kWhoisUnregistered;
   }
-  if (ContainsAny(lower_reply, kInAuditingPhrase)) return kWhoisInAuditing;
-  if (ContainsAny(lower_reply, kReservedPhrases)) return kWhoisReserved;
+  if (ContainsAny(words, kInAuditingPhrase)) return kWhoisInAuditing;
+  if (ContainsAny(words, kReservedPhrases)) return kWhoisReserved;
   if (ContainsAny(lower_reply, kRecordPhrase)) return kWhoisRegistered;
   return server_key == u".tv" ? kWhoisTvUnrecognized : kWhoisNetworkError;
 }

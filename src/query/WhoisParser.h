@@ -28,9 +28,11 @@ class WhoisParser {
   // The value of the first entry with exactly that section and key, or the empty text.
   static std::u16string Lookup(std::u16string_view section, std::u16string_view key);
 
-  // The state a reply (its lower-case copy) stands for: kWhoisUnregistered, kWhoisInAuditing,
-  // kWhoisReserved, kWhoisTvUnrecognized or kWhoisNetworkError, or kWhoisRegistered when a
-  // registration record follows and is to be parsed.
+  // The state a reply (its lower-case copy) stands for: kWhoisLimitExceeded, kWhoisUnregistered,
+  // kWhoisInAuditing, kWhoisReserved, kWhoisTvUnrecognized or kWhoisNetworkError, or
+  // kWhoisRegistered when a registration record follows and is to be parsed. A rate limit wins
+  // over every other phrase; in a reply with a record, phrases count only outside the values of
+  // its "Label: value" lines.
   static int Classify(std::u16string_view lower_reply, std::u16string_view server_key);
 
   // Fills the fields registration date to updated date of the result from the texts, with the

@@ -321,4 +321,33 @@ URL of the ICANN Whois Inaccuracy Complaint Form: https://www.icann.org/wicf/
 >>> Last update of WHOIS database: 2024-05-14T10:11:12Z <<<
 )";
 
+// Reserved names, as the registries of the table answer for them.
+inline constexpr std::string_view kNameSecondLevelReserved =
+    R"(The data in VeriSign's WHOIS database is provided for information purposes only.
+Any request made for Whois data will be documented by VeriSign, Inc. but will not be used
+for any commercial purpose whatsoever.
+ ****
+Not available for second level registration.
+Third level registrations may be available on this name.
+)";
+inline constexpr std::string_view kNameReserved = R"(Not available for registration.
+Second level domain name is reserved.
+)";
+inline constexpr std::string_view kDotAsiaReserved = R"(Reserved by DotAsia
+Access to .ASIA WHOIS information is provided to assist persons in determining the contents of
+a domain name registration record in the DotAsia registry database.
+)";
+inline constexpr std::string_view kInfoReservedOld = "Name is reserved by Afilias\n";
+
+// Replies of servers that refuse to answer because they were asked too often.
+inline constexpr std::string_view kPirLimit =
+    "WHOIS LIMIT EXCEEDED - SEE WWW.PIR.ORG/WHOIS FOR DETAILS\n";
+inline constexpr std::string_view kRegistrarQuota = "You have exceeded your quota of queries.\n";
+inline constexpr std::string_view kVerisignLimit =
+    "Your connection limit exceeded. Please slow down and try again later.\n";
+inline constexpr std::string_view kCnnicInterval = "Queried interval is too short.\n";
+inline constexpr std::string_view kNgtldTooFast =
+    "Your access is too fast,please try again later.\n";
+inline constexpr std::string_view kGoDaddyLimit = "Number of allowed queries exceeded.\n";
+
 }  // namespace tessaro::test::replies

@@ -387,5 +387,56 @@ TEST(WhoisParserFreeRepliesTest, EveryFamilysFreeAndReservedRepliesAreFinal) {
   for (const auto& c : cases) EXPECT_EQ(ClassifyText(c.reply, c.key), c.state) << c.reply;
 }
 
+TEST(WhoisParserFreeRepliesTest, ReservedAndRateLimitWordingsOfTheRegistries) {
+  const struct {
+    std::string_view reply;
+    std::u16string key;
+    int state;
+  } cases[] = {
+      {replies::kNameSecondLevelReserved, u".name", kWhoisReserved},
+      {replies::kNameReserved, u".name", kWhoisReserved},
+      {replies::kDotAsiaReserved, u".asia", kWhoisReserved},
+      {replies::kInfoReservedOld, u".info", kWhoisReserved},
+      {replies::kPirLimit, u".org", kWhoisLimitExceeded},
+      {replies::kRegistrarQuota, u".com", kWhoisLimitExceeded},
+      {replies::kVerisignLimit, u".com", kWhoisLimitExceeded},
+      {replies::kVerisignLimit, u".name", kWhoisLimitExceeded},
+      {replies::kCnnicInterval, u".cn", kWhoisLimitExceeded},
+      {replies::kCnnicInterval, u"--.xn--fiqs8s", kWhoisLimitExceeded},
+      {replies::kNgtldTooFast, u".xn--55qx5d", kWhoisLimitExceeded},
+      {replies::kGoDaddyLimit, u".biz", kWhoisLimitExceeded},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ClassifyText(replies::Crlf(c.reply), c.key), c.state) << c.reply;
+  }
+}
+
+std::string Replaced(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out(text);
+  for (size_t at = out.find(from); at != std::string::npos; at = out.find(from, at + to.size())) {
+    out.replace(at, from.size(), to);
+  }
+  return out;
+}
+
+// A registrar or a registrant may be called anything: the values of a record's lines are data and
+// never decide the state, whichever phrase they happen to contain.
+TEST_F(WhoisParserInstalledRulesTest, RecordsWhoseValuesSoundLikeAStateAreStillRecords) {
+  for (const std::string_view name :
+       {"Example RESERVED DOMAINS LLC", "Not Available For Registration Ltd",
+        "Name Is Reserved By Design", "Second Level Domain Name Is Reserved Co.",
+        "Reserved by DotAsia Fans Club", "No Match Trading Co.", "Not Found Studio",
+        "Whois Limit Exceeded Inc.", "Your Connection Limit Exceeded Band",
+        "Queried Interval Is Too Short Ltd", "Number Of Allowed Queries Exceeded Ltd",
+        "abc.cn is in auditing partners"}) {
+    std::string reply = Replaced(replies::kGoDaddyRegistry, "Example Store Ltd.", name);
+    reply = Replaced(reply, "Example Registrar, Inc.", name);
+    const WhoisResult result = Parse(replies::Crlf(reply), u".biz");
+    EXPECT_EQ(result.registrant_organization, Utf8ToUtf16(name));
+    EXPECT_EQ(result.sponsoring_registrar, Utf8ToUtf16(name));
+    EXPECT_EQ(result.expiration_date, u"2025-02-25") << name;
+  }
+}
+
 }  // namespace
 }  // namespace tessaro
