@@ -158,16 +158,28 @@ bool QueryEngine::TakeQueryable(int index, std::u16string* domain) {
 }
 
 void QueryEngine::QueryItem(int index, const std::u16string& domain, const RunSettings& run) {
+  using Clock = ServerBackoff::Clock;
   WhoisClient client;
   client.SetDetail(run.detail);
+  const std::string server = WhoisClient::RegistryServer(domain);
   WhoisResult result;
   bool final = false;
   int attempt = 1;
   SetProgress(index, BeingQueriedText(attempt), msg::kQueryItemAttempt);
   // The attempt number is raised before the limit is tested, so the last attempt's text shows
-  // one more than the limit just before the item fails.
+  // one more than the limit just before the item fails. A refusal for asking too often uses no
+  // attempt: the server's growing pause decides when it is asked again, until it keeps refusing.
   while (!stop_ && attempt <= run.attempts) {
-    if (client.Query(domain, &result) != kWhoisNetworkError) {
+    WaitForServer(server);
+    if (stop_) break;
+    const Clock::time_point sent = Clock::now();
+    const int state = client.Query(domain, &result);
+    if (state == kWhoisLimitExceeded && !backoff_.Refused(server, sent, Clock::now())) {
+      Pause(run.pause);
+      continue;
+    }
+    if (state != kWhoisNetworkError) {
+      if (state != kWhoisLimitExceeded) backoff_.Answered(server, sent);
       result.registrant_status = client.StateText();
       final = true;
       Pause(run.pause);
@@ -206,6 +218,13 @@ void QueryEngine::SetItem(int index, WhoisResult result) {
 void QueryEngine::Pause(std::chrono::milliseconds pause) {
   std::unique_lock lock(stop_mutex_);
   stop_requested_.wait_for(lock, pause, [this] { return stop_.load(); });
+}
+
+void QueryEngine::WaitForServer(const std::string& server) {
+  const auto left = backoff_.ReadyAt(server) - ServerBackoff::Clock::now();
+  if (left > ServerBackoff::Clock::duration::zero()) {
+    Pause(std::chrono::ceil<std::chrono::milliseconds>(left));
+  }
 }
 
 void QueryEngine::FinishWorker() {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "query/ServerBackoff.h"
 #include "query/WhoisResult.h"
 
 namespace tessaro {
@@ -18,7 +19,10 @@ namespace tessaro {
 // One engine per process (Instance), alive until the process ends, so the detached workers can
 // always reach it. An item's progress is its registrant status: empty (not queried), StrRes 183
 // followed by the attempt number (being queried), StrRes 182 (failed; it stays pending) or the
-// display text of a final state.
+// display text of a final state. Only a network failure uses up an attempt; a server that refuses
+// because it was asked too often is left alone for a pause that grows while it keeps refusing
+// (ServerBackoff), and the name is asked again, until the server refuses even after the longest
+// pause and its refusal becomes the name's final state.
 //
 // Threads: the UI thread changes the list's structure (Add, RemoveAt, Clear, Sort) only while no
 // run is going on, and the engine refuses such changes during a run. Workers write items under
@@ -75,6 +79,9 @@ class QueryEngine {
 
   // Shortens the pause after every attempt (tests, benchmarks); applies from the next Start.
   void SetAttemptPause(std::chrono::milliseconds pause);
+  // Shortens the pauses before a server that refused for being asked too often is asked again
+  // (tests); applies to refusals from now on.
+  void SetBackoffWaits(const ServerBackoff::Waits& waits) { backoff_.SetWaits(waits); }
 
   QueryEngine(const QueryEngine&) = delete;
   QueryEngine& operator=(const QueryEngine&) = delete;
@@ -97,6 +104,8 @@ class QueryEngine {
   void SetItem(int index, WhoisResult result);
   // Waits the pause unless a stop is requested first.
   void Pause(std::chrono::milliseconds pause);
+  // Waits until the server may be asked again, unless a stop is requested first.
+  void WaitForServer(const std::string& server);
   void FinishWorker();
 
   mutable std::mutex item_mutex_;  // the item lock
@@ -114,6 +123,9 @@ class QueryEngine {
   std::mutex finish_mutex_;  // the finish lock: the end of a run and the start of the next
   int finished_ = 0;
   int run_threads_ = 0;
+
+  // Servers that refused for being asked too often, shared by the workers of every run.
+  ServerBackoff backoff_;
 
   std::atomic<bool> stop_{false};
   std::atomic<bool> running_{false};

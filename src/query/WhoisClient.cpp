@@ -111,6 +111,14 @@ int WhoisClient::QueryState(const std::u16string& name, WhoisResult* result) {
   return kWhoisRegistered;
 }
 
+std::string WhoisClient::RegistryServer(const std::u16string& name) {
+  DomainName::DomainParts parts;
+  if (!DomainName::SplitDomain(name, &parts)) return {};
+  const WhoisServerTable::Row* row =
+      WhoisServerTable::Find(DomainName::MakeServerKey(parts.prefix, parts.suffix).key);
+  return row == nullptr ? std::string() : std::string(row->server);
+}
+
 bool WhoisClient::PrimaryExchange() {
   // The table first: a name without a server is unsupported even when no socket can be had.
   const WhoisServerTable::Row* row = WhoisServerTable::Find(server_key_);

@@ -29,6 +29,10 @@ class WhoisClient {
   // kWhoisRegistered the parsed fields follow. Nothing is thrown; every failure is a state.
   int Query(const std::u16string& name, WhoisResult* result);
 
+  // The host name of the registry's WHOIS server for a name, as the server table gives it, or
+  // the empty text when the name has none. Names with the same server share its rate limits.
+  static std::string RegistryServer(const std::u16string& name);
+
   // The state of the last query.
   int state() const { return state_; }
   // The display text of the last state: string 600 + state.

@@ -13,6 +13,7 @@
 #include "base/Messages.h"
 #include "base/StrRes.h"
 #include "base/Text.h"
+#include "platform/WhoisServerOverrides.h"
 #include "query/QueryEngine.h"
 #include "query/WhoisLimits.h"
 #include "support/FakeWhoisServer.h"
@@ -31,6 +32,12 @@ using Reply = FakeWhoisServer::Reply;
 const Reply kFree = Reply::Text("No match for domain.\r\n");
 const Reply kRegistered = Reply::Text("Domain Name: EXAMPLE\r\nRegistrar: R\r\n");
 const Reply kReserved = Reply::Text("This name is reserved by the Registry.\r\n");
+const Reply kLimit = Reply::Text("Your connection limit exceeded. Please slow down.\r\n");
+
+// Pauses of 1, 2 and 4 ms before a refusing server is asked again; the first refusal after a
+// 4 ms pause is its answer, so a server that always refuses is asked four times in a row.
+constexpr ServerBackoff::Waits kShortBackoff{1ms, 4ms, 1};
+constexpr int kRefusalsToGiveUp = 4;
 
 }  // namespace
 
@@ -121,6 +128,7 @@ class QueryEngineTest : public ::testing::Test {
     limits.exchange_deadline = 300ms;
     WhoisLimits::Set(limits);
     engine_.SetAttemptPause(1ms);
+    engine_.SetBackoffWaits(kShortBackoff);
   }
 
   void AddAll(const std::vector<std::u16string>& names) {
@@ -263,7 +271,7 @@ TEST_F(QueryEngineTest, OneAttemptAgainstASilentServerFailsAfterShowingAttemptTw
   EXPECT_EQ(engine_.CountPending(), 1);  // a failed item waits for the next run
 }
 
-TEST_F(QueryEngineTest, OnlyNetworkErrorsAreRetried) {
+TEST_F(QueryEngineTest, NetworkErrorsUseAttemptsAndRefusalsWaitForTheServer) {
   server_.SetReply("=down.com", Reply::CloseAtOnce());
   server_.SetReply("=busy.com", Reply::Text("WHOIS LIMIT EXCEEDED - try later\r\n"));
   AddAll({u"down.com", u"busy.com"});
@@ -274,8 +282,48 @@ TEST_F(QueryEngineTest, OnlyNetworkErrorsAreRetried) {
   for (const auto& event : sink_.EventsOf(0)) down_texts.push_back(event.text);
   EXPECT_EQ(down_texts, (std::vector<std::u16string>{Attempt(1), Attempt(2), Attempt(3), Attempt(4),
                                                      Text(182)}));
+  // A refusal uses no attempt: the name stays at its first attempt until the server has refused
+  // after the longest pause.
   EXPECT_EQ(sink_.EventsOf(1).size(), 2u);
-  EXPECT_EQ(server_.Connections(), 4);
+  EXPECT_EQ(server_.Connections(), 3 + kRefusalsToGiveUp);
+}
+
+TEST_F(QueryEngineTest, AServerRefusingEveryOtherRequestIsWaitedForAndAnswersEveryName) {
+  constexpr int kNames = 24;
+  constexpr int kAttempts = 3;
+  server_.SetDefaultReply(kRegistered);
+  server_.SetRefusal(kLimit, 2);
+  engine_.SetBackoffWaits({1ms, 4ms, 3});  // never gives up while answers keep coming
+  for (int i = 0; i < kNames; ++i) engine_.Add(u"name" + Utf8ToUtf16(std::to_string(i)) + u".com");
+  Run(4, kAttempts);
+
+  EXPECT_EQ(Texts(), std::vector<std::u16string>(kNames, Text(600)));
+  // Refusals and answers alternate and the last request was answered: one refusal per name.
+  EXPECT_EQ(server_.Connections(), 2 * kNames);
+  EXPECT_LT(server_.Connections(), kAttempts * kNames);
+  EXPECT_EQ(sink_.Count(msg::kQueryItemFailed), 0);
+}
+
+TEST_F(QueryEngineTest, AServerThatKeepsRefusingEndsItsNamesAsRateLimited) {
+  FakeWhoisServer other_registry;
+  other_registry.SetDefaultReply(kRegistered);
+  setenv(
+      "TESSARO_WHOIS_SERVERS",
+      ("whois.verisign-grs.com=" + server_.Address() + ",.org=" + other_registry.Address()).c_str(),
+      1);
+  WhoisServerOverrides::Reload();
+  server_.SetRefusal(kLimit, 1);
+  AddAll({u"a.com", u"b.com", u"c.com", u"d.com", u"e.org"});
+  Run(2, 3);
+
+  EXPECT_EQ(Texts(),
+            (std::vector<std::u16string>{Text(610), Text(610), Text(610), Text(610), Text(600)}));
+  // Rounds of refusals until the longest pause was refused, two workers asking in each; then
+  // every other name is asked once.
+  EXPECT_GE(server_.Connections(), kRefusalsToGiveUp + 2);
+  EXPECT_LE(server_.Connections(), 2 * kRefusalsToGiveUp + 2);
+  EXPECT_EQ(other_registry.Connections(), 1);  // another registry is not held up
+  EXPECT_EQ(sink_.Count(msg::kQueryItemFailed), 0);
 }
 
 TEST_F(QueryEngineTest, FifteenWorkersWithThreeItemsFinishTheRunOnce) {

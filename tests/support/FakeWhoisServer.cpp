@@ -120,6 +120,13 @@ void FakeWhoisServer::SetDefaultReply(Reply reply) {
   default_reply_ = std::move(reply);
 }
 
+void FakeWhoisServer::SetRefusal(Reply refusal, int period) {
+  std::lock_guard lock(mutex_);
+  refusal_ = std::move(refusal);
+  refusal_period_ = period;
+  requests_since_refusal_set_ = 0;
+}
+
 std::vector<std::string> FakeWhoisServer::Received() const {
   std::lock_guard lock(mutex_);
   return received_;
@@ -199,8 +206,9 @@ std::string FakeWhoisServer::ReadRequest(int fd) {
   return request;
 }
 
-FakeWhoisServer::Reply FakeWhoisServer::ReplyFor(const std::string& request) const {
+FakeWhoisServer::Reply FakeWhoisServer::ReplyFor(const std::string& request) {
   std::lock_guard lock(mutex_);
+  if (refusal_period_ > 0 && requests_since_refusal_set_++ % refusal_period_ == 0) return refusal_;
   const auto it = replies_.find(StripLineEnd(request));
   return it == replies_.end() ? default_reply_ : it->second;
 }

@@ -56,6 +56,9 @@ class FakeWhoisServer {
   void SetReply(const std::string& query, Reply reply);
   // The reply for every query without one of its own (at first: "No match" text).
   void SetDefaultReply(Reply reply);
+  // A server that limits its clients: of the requests from now on, the first and then every
+  // period-th one gets the refusal instead of its reply (period 2: every other request, 1: all).
+  void SetRefusal(Reply refusal, int period);
 
   // Every request as received, carriage return and line feed included, in arrival order.
   std::vector<std::string> Received() const;
@@ -71,7 +74,7 @@ class FakeWhoisServer {
   void Serve(int fd);
   void Respond(int fd, const Reply& reply);
   std::string ReadRequest(int fd);
-  Reply ReplyFor(const std::string& request) const;
+  Reply ReplyFor(const std::string& request);
   bool SendAll(int fd, const std::string& bytes);
   void SendOversize(int fd, const Reply& reply);
   void WaitForClientToLeave(int fd);
@@ -85,6 +88,9 @@ class FakeWhoisServer {
   mutable std::condition_variable accepted_;
   std::map<std::string, Reply> replies_;
   Reply default_reply_;
+  Reply refusal_;
+  int refusal_period_ = 0;  // 0: no refusals
+  int requests_since_refusal_set_ = 0;
   std::vector<std::string> received_;
   std::vector<int> open_fds_;
   int connections_ = 0;
