@@ -12,8 +12,11 @@
 // system knows. Pure string logic: no state, safe from any thread.
 namespace tessaro::DomainName {
 
-// The query name of one raw line: trimmed, lower case, without one leading "www.". Empty when
-// nothing is left. Characters are not checked here; a bad name is refused when it is queried.
+// The query name of one raw line as users paste it: trimmed; full-width letters, digits and
+// signs as their ASCII forms and the ideographic full stops as "."; lower case; a URL reduced to
+// its host (*https://www.example.com:8080/path* gives *example.com*); without one leading "www."
+// and without the root's trailing dot. Empty when nothing is left. Characters are not checked
+// here; a bad name is refused when it is queried.
 std::u16string NormalizeQueryName(std::u16string_view text);
 
 // A query name cut at its first ".": the suffix keeps its dot (*abc.com.cn* gives *abc* and
@@ -40,6 +43,16 @@ struct ServerKey {
   std::u16string AsciiName() const { return ascii_prefix + ascii_suffix; }
 };
 ServerKey MakeServerKey(std::u16string_view prefix, std::u16string_view suffix);
+
+// Whether a registry can hold the ASCII name at all: labels of letters, digits and hyphens, none
+// empty, none beginning or ending with a hyphen, none over 63 characters, at most 253 in all. A
+// name that fails is never sent to a server (no request line could carry it, or no registry
+// would answer anything but "not found").
+bool IsHoldableAsciiName(std::u16string_view ascii_name);
+
+// Whether a query name is a domain name a registry could hold: well-formed for SplitDomain and
+// holdable in its ASCII form.
+bool IsDomainName(std::u16string_view name);
 
 // The domain analyzer's acceptance rule: a plausible name whose suffix is known or one of the
 // custom suffixes (exact comparison), with a part before the last dot that is wholly ASCII or,

@@ -28,22 +28,6 @@ bool OpenWithTimeouts(TcpSocket* socket, const WhoisLimits& limits, std::int32_t
                                                PlusSeconds(limits.receive_timeout, extra_seconds));
 }
 
-constexpr std::size_t kMaxNameLength = 253;  // the limits of names in the DNS
-constexpr std::size_t kMaxLabelLength = 63;
-
-// Whether the encoded name is one a registry can hold and can go out as one request line: no
-// control characters, blanks or DEL, labels and name within the DNS limits.
-bool IsAskableName(std::u16string_view name) {
-  if (name.size() > kMaxNameLength) return false;
-  std::size_t label_length = 0;
-  for (char16_t c : name) {
-    if (c <= u' ' || c == 0x7f) return false;
-    label_length = c == u'.' ? 0 : label_length + 1;
-    if (label_length > kMaxLabelLength) return false;
-  }
-  return true;
-}
-
 // Where the client connects for a server: a redirection of the key or the host, or the server
 // itself on port 43.
 bool ResolveServer(std::u16string_view key, std::string_view server, bool dotted,
@@ -99,9 +83,12 @@ int WhoisClient::QueryState(const std::u16string& name, WhoisResult* result) {
   const DomainName::ServerKey key = DomainName::MakeServerKey(parts.prefix, parts.suffix);
   server_key_ = key.key;
   query_name_ = key.AsciiName();
-  // A prefix that cannot be encoded, a name no registry holds, or a line break or blank that
-  // would make a second request line.
-  if (key.ascii_prefix.empty() || !IsAskableName(query_name_)) return kWhoisMalformed;
+  // A prefix that cannot be encoded, or a name no registry holds: a label that is empty, too
+  // long, begins or ends with a hyphen or holds anything but letters, digits and hyphens (a
+  // blank or line break would even make a second request line).
+  if (key.ascii_prefix.empty() || !DomainName::IsHoldableAsciiName(query_name_)) {
+    return kWhoisMalformed;
+  }
 
   if (!PrimaryExchange()) return state_;
   const int decided = WhoisParser::Classify(texts_.reply_lower, server_key_);

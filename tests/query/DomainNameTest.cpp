@@ -26,6 +26,62 @@ TEST(DomainNameTest, NormalizeQueryNameTrimsLowersAndDropsOneLeadingWww) {
   }
 }
 
+// What users paste: a URL from the browser, a name with the root's dot, text typed with a
+// Chinese input method (full-width letters and digits, "。" between labels, ideographic spaces).
+TEST(DomainNameTest, NormalizeQueryNameReducesPastedFormsToTheName) {
+  const struct {
+    std::u16string raw;
+    std::u16string expected;
+  } cases[] = {
+      {u"https://www.example.com/path", u"example.com"},
+      {u"HTTP://Example.COM", u"example.com"},
+      {u"https://user:secret@www.example.com:8443/a/b?c=d#e", u"example.com"},
+      {u"http://例子.中国/", u"例子.中国"},
+      {u"example.com/index.html", u"example.com"},
+      {u"example.com:80", u"example.com"},
+      {u"example.com?ref=1", u"example.com"},
+      {u"example.com.", u"example.com"},
+      {u"www.example.com.", u"example.com"},
+      {u"例子。中国", u"例子.中国"},
+      {u"例子｡中国", u"例子.中国"},
+      {u"　ＥＸＡＭＰＬＥ１２３．ＣＯＭ　", u"example123.com"},
+      {u"ｗｗｗ．ａｂｃ．ｃｏｍ", u"abc.com"},
+      {u"www.", u""},
+      {u".", u""},
+      {u"https://", u""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NormalizeQueryName(c.raw), c.expected) << Utf16ToUtf8(c.raw);
+  }
+}
+
+TEST(DomainNameTest, OnlyNamesARegistryCanHoldAreDomainNames) {
+  const struct {
+    std::u16string name;
+    bool domain_name;
+  } cases[] = {
+      {u"abc.com", true},
+      {u"a-b.com.cn", true},
+      {u"中文.中国", true},
+      {u"xn--fiq228c.com", true},
+      {std::u16string(63, u'a') + u".com", true},
+      {u"-abc.com", false},
+      {u"abc-.com", false},
+      {u"a_b.com", false},
+      {u"a..com", false},
+      {u"abc.com-", false},
+      {u"a b.com", false},
+      {u"a!b.com", false},
+      {u"中_文.com", false},
+      {std::u16string(64, u'a') + u".com", false},
+      {u"abc", false},
+      {u"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsDomainName(c.name), c.domain_name) << Utf16ToUtf8(c.name);
+  }
+}
+
 TEST(DomainNameTest, SplitDomainCutsAtTheFirstDotAndRefusesMalformedNames) {
   const struct {
     std::u16string name;

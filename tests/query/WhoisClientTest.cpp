@@ -86,6 +86,13 @@ TEST_F(WhoisClientTest, NamesThatCannotBeAskedNeverReachAServer) {
       {u"a b.com", kWhoisMalformed, u"域名格式错误"},
       {std::u16string(60000, u'中') + u".com", kWhoisMalformed, u"域名格式错误"},
       {std::u16string(64, u'a') + u".com", kWhoisMalformed, u"域名格式错误"},
+      // Names no registry can hold: a registry would only answer "not found", which reads as a
+      // free name.
+      {u"-abc.com", kWhoisMalformed, u"域名格式错误"},
+      {u"abc-.com", kWhoisMalformed, u"域名格式错误"},
+      {u"a_b.com", kWhoisMalformed, u"域名格式错误"},
+      {u"a..com", kWhoisMalformed, u"域名格式错误"},
+      {u"a!b.org", kWhoisMalformed, u"域名格式错误"},
   };
   for (const auto& c : cases) {
     result_.registrant_name = u"left over";
