@@ -207,6 +207,37 @@ std::string Utf16ToGb18030(std::u16string_view utf16) {
   return out;
 }
 
+bool IsValidUtf8(std::string_view bytes) {
+  constexpr std::string_view kEncodedReplacement = "\xEF\xBF\xBD";
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    const size_t start = pos;
+    if (DecodeUtf8(bytes, &pos) == kReplacement &&
+        bytes.substr(start, pos - start) != kEncodedReplacement) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::u16string DecodeUserText(std::string_view bytes) {
+  constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+  constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+  constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
+  constexpr std::string_view kGb18030Mark = "\x84\x31\x95\x33";
+  if (bytes.starts_with(kUtf8Mark)) return Utf8ToUtf16(bytes.substr(kUtf8Mark.size()));
+  if (bytes.starts_with(kGb18030Mark)) return Gb18030ToUtf16(bytes.substr(kGb18030Mark.size()));
+  if (bytes.starts_with(kUtf16LeMark) || bytes.starts_with(kUtf16BeMark)) {
+    std::string units(bytes.substr(2));
+    if (bytes.starts_with(kUtf16BeMark)) {
+      for (size_t i = 0; i + 1 < units.size(); i += 2) std::swap(units[i], units[i + 1]);
+    }
+    // Through UTF-8, so that unpaired surrogates become U+FFFD like every other bad input.
+    return Utf8ToUtf16(Utf16ToUtf8(FromUtf16Le(units)));
+  }
+  return IsValidUtf8(bytes) ? Utf8ToUtf16(bytes) : Gb18030ToUtf16(bytes);
+}
+
 std::u16string Trim(std::u16string_view text) { return TrimImpl(text); }
 std::string Trim(std::string_view text) { return TrimImpl(text); }
 

@@ -53,6 +53,30 @@ TEST(TextTest, InvalidGb18030BytesAreReplacedAndTheRestKept) {
   EXPECT_EQ(Gb18030ToUtf16("ab\xD6"), u"ab\uFFFD");  // truncated double-byte character
 }
 
+// A list the user hands in may come from this program's TXT export (GB18030), a UTF-8 editor, or
+// Windows editors that write a byte-order mark.
+TEST(TextTest, UserTextIsDecodedByItsMarkOrAsUtf8WhenValidElseGb18030) {
+  struct Case {
+    std::string bytes;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {"abc.com\r\n", u"abc.com\r\n"},
+      {"\xE4\xB8\xAD\xE6\x96\x87.com", u"中文.com"},
+      {"\xD6\xD0\xCE\xC4.com\r\n\xBF\xD5\xCF\xD0.\xD6\xD0\xB9\xFA", u"中文.com\r\n空闲.中国"},
+      {"\xEF\xBB\xBF\xE4\xB8\xAD.cn", u"中.cn"},
+      {"\x84\x31\x95\x33\xD6\xD0.cn", u"中.cn"},
+      {std::string("\xFF\xFE\x2D\x4E.\0c\0n\0", 10), u"中.cn"},
+      {std::string("\xFE\xFF\x4E\x2D\0.\0c\0n", 10), u"中.cn"},
+      {"\xEF\xBF\xBD.com", u"\uFFFD.com"},  // a replacement character typed as such is UTF-8
+      {"", u""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecodeUserText(c.bytes), c.expected) << c.bytes;
+  EXPECT_TRUE(IsValidUtf8("a\xE4\xB8\xAD"));
+  EXPECT_FALSE(IsValidUtf8("a\xE4\xB8"));
+  EXPECT_FALSE(IsValidUtf8("\xD6\xD0"));
+}
+
 TEST(TextTest, TrimRemovesOnlyBlanksLineBreaksAndTabs) {
   EXPECT_EQ(Trim(u" \t\r\n a b \r\n\t "), u"a b");
   EXPECT_EQ(Trim(u"\u3000x\u3000"), u"\u3000x\u3000");  // ideographic space stays
