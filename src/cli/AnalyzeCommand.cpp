@@ -1,12 +1,16 @@
+#include <json/value.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "base/StrRes.h"
 #include "base/Text.h"
-#include "base/TextFile.h"
 #include "cli/CliArgs.h"
 #include "cli/Commands.h"
 #include "cli/ListToolsCli.h"
+#include "cli/QueryRun.h"
+#include "cli/RecordOutput.h"
 #include "listtools/DomainAnalyzer.h"
 #include "query/QueryEngine.h"
 
@@ -46,19 +50,69 @@ std::string ReadConditions(const CliArgs& cli, AnalyzerConditions* conditions) {
   return "";
 }
 
+// The automatic groups by their heading's string number, with the names scripts use for them.
+struct Group {
+  int heading;
+  const char* name;
+};
+constexpr Group kGroups[] = {
+    {100, "com_digits"},      {102, "com_letters"},    {104, "com_letters_digits"},
+    {105, "com_four_digits"}, {107, "com_pinyin"},     {101, "cn_digits"},
+    {103, "cn_letters"},      {106, "cn_four_digits"}, {108, "cn_pinyin"},
+    {109, "other"},
+};
+
+const Group* GroupOfHeading(const std::u16string& line) {
+  for (const Group& group : kGroups) {
+    if (line == StrRes::Instance().Get(group.heading)) return &group;
+  }
+  return nullptr;
+}
+
+// The result lines as the page shows them (--groups), as one name per line, or as JSON lines
+// naming each name's group. Headings begin with "--"; an empty line ends a group.
+std::string ResultText(const std::vector<std::u16string>& lines, bool groups, bool json) {
+  std::string out;
+  const Group* group = nullptr;
+  for (const std::u16string& line : lines) {
+    const bool heading = line.starts_with(u"--");
+    if (heading) group = GroupOfHeading(line);
+    if (groups) {
+      out += Utf16ToUtf8(line) + "\n";
+    } else if (json && !heading && !line.empty()) {
+      Json::Value object(Json::objectValue);
+      object["domain"] = Utf16ToUtf8(line);
+      if (group != nullptr) {
+        object["group"] = group->name;
+        object["heading"] = Utf16ToUtf8(StrRes::Instance().Get(group->heading));
+      }
+      out += JsonLine(object);
+    } else if (!heading && !line.empty()) {
+      out += Utf16ToUtf8(line) + "\n";
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 int RunAnalyze(const std::vector<std::string>& args) {
   std::set<std::string> values = {"--compose", "--suffix",     "--custom",
                                   "--pinyin",  "--min-length", "--max-length"};
-  values.insert(ListToolsCli::QueryValueOptions().begin(), ListToolsCli::QueryValueOptions().end());
-  std::set<std::string> flags = {"--auto", "--manual", "--query"};
-  flags.insert(ListToolsCli::QueryFlags().begin(), ListToolsCli::QueryFlags().end());
+  values.insert(QueryValueOptions().begin(), QueryValueOptions().end());
+  std::set<std::string> flags = {"--auto", "--manual", "--query", "--groups", "--json"};
+  flags.insert(QueryFlags().begin(), QueryFlags().end());
   CliArgs cli(args, values, flags);
   if (!cli.error().empty()) return UsageError(cli.error());
   if (cli.Has("--auto") == cli.Has("--manual"))
     return UsageError("analyze needs --auto or --manual");
   if (cli.positionals().size() > 1) return UsageError("analyze reads one FILE (or - for stdin)");
+  if (cli.Has("--groups") && (cli.Has("--manual") || cli.Has("--json") || cli.Has("--query"))) {
+    return UsageError("--groups belongs to analyze --auto without --json or --query");
+  }
+  if (cli.Has("--json") && cli.Has("--query")) {
+    return UsageError("--json and --query exclude each other");
+  }
   if (const std::string error = ListToolsCli::CheckQueryOptions(cli); !error.empty()) {
     return UsageError(error);
   }
@@ -68,10 +122,7 @@ int RunAnalyze(const std::vector<std::string>& args) {
   }
   const std::string source = cli.positionals().empty() ? "-" : cli.positionals()[0];
   std::u16string input;
-  if (!ListToolsCli::ReadBoxText(source, &input)) {
-    std::cerr << "tessaro-cli: cannot read " << source << "\n";
-    return kExitFailure;
-  }
+  if (!ListToolsCli::ReadBoxText(source, &input)) return Failure("cannot read " + source);
 
   DomainAnalyzer& analyzer = DomainAnalyzer::Instance();
   const DomainAnalyzer::Outcome outcome = cli.Has("--auto")
@@ -79,9 +130,8 @@ int RunAnalyze(const std::vector<std::string>& args) {
                                               : analyzer.AnalyzeManual(input, conditions);
   if (!outcome.notice.IsNone()) return ListToolsCli::ReportNotice(outcome.notice);
   if (!cli.Has("--query")) {
-    std::string out;
-    for (const std::u16string& line : analyzer.result_lines()) out += Utf16ToUtf8(line) + "\n";
-    std::cout << out << std::flush;
+    std::cout << ResultText(analyzer.result_lines(), cli.Has("--groups"), cli.Has("--json"))
+              << std::flush;
     return kExitOk;
   }
   QueryEngine& engine = QueryEngine::Instance();
@@ -89,7 +139,7 @@ int RunAnalyze(const std::vector<std::string>& args) {
       !refusal.IsNone()) {
     return ListToolsCli::ReportNotice(refusal);
   }
-  return ListToolsCli::RunQueryOnEngine(cli);
+  return ListToolsCli::RunQueryOnEngine(&cli);
 }
 
 }  // namespace tessaro::cli

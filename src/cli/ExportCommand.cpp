@@ -13,7 +13,7 @@
 #include "cli/CliArgs.h"
 #include "cli/Commands.h"
 #include "cli/UserFiles.h"
-#include "cli/WhoisJson.h"
+#include "cli/WhoisRecord.h"
 #include "export/ExcelExport.h"
 #include "export/ResultSelection.h"
 #include "export/TxtExport.h"

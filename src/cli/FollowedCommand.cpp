@@ -1,5 +1,8 @@
+#include <atomic>
+#include <chrono>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/Messages.h"
@@ -7,8 +10,9 @@
 #include "cli/CallbackSink.h"
 #include "cli/CliArgs.h"
 #include "cli/Commands.h"
+#include "cli/StopSignals.h"
 #include "cli/StoreCli.h"
-#include "cli/WhoisJson.h"
+#include "cli/WhoisRecord.h"
 #include "query/DomainName.h"
 #include "query/WhoisClient.h"
 #include "store/OtherDomainStore.h"
@@ -16,6 +20,8 @@
 
 namespace tessaro::cli {
 namespace {
+
+constexpr auto kStopPoll = std::chrono::milliseconds(100);
 
 // The page sorts by its columns 1-10: the stored fields from domain to name servers.
 std::vector<StoreCli::SortColumn> SortColumns() {
@@ -25,7 +31,11 @@ std::vector<StoreCli::SortColumn> SortColumns() {
   return columns;
 }
 
-void PrintRow(const WhoisResult& record) { std::cout << StoreCli::FollowedJsonLine(record); }
+std::string RowLine(const WhoisResult& record) {
+  return RecordLine(WhoisRecord(record), RecordFormat::kJsonl);
+}
+
+void PrintRow(const WhoisResult& record) { std::cout << RowLine(record); }
 
 // followed list [FILTER...]: the rows of the page (all by default), filtered and sorted.
 int List(const std::vector<std::string>& words) {
@@ -88,7 +98,7 @@ int Add(const std::vector<std::string>& words) {
       continue;
     }
     store.GetInfoByRowID(&record, row_id);
-    added += StoreCli::FollowedJsonLine(record);
+    added += RowLine(record);
   }
   if (SqliteDb::Exec(db, u"COMMIT TRANSACTION;") != SQLITE_OK) {
     SqliteDb::Exec(db, u"ROLLBACK;");
@@ -116,8 +126,8 @@ int Requery(const std::vector<std::string>& words) {
   if (!StoreCli::OpenDatabase("followed requery")) return kExitFailure;
   OtherDomainStore& store = OtherDomainStore::Instance();
   if (args.Has("--all")) store.GetAllRowIDs(&row_ids);
-  int done = 0;
-  int failed = 0;
+  std::atomic<int> done = 0;
+  std::atomic<int> failed = 0;
   CallbackSink sink([&](int message, std::intptr_t) {
     if (message == msg::kRequeryDomainDone) ++done;
     if (message == msg::kRequeryDomainFailed) ++failed;
@@ -125,14 +135,28 @@ int Requery(const std::vector<std::string>& words) {
   for (int row_id : row_ids) store.QueueForRequery(row_id);
   store.ClearStop();
   store.set_running(true);
-  OtherDomainStore::RequeryWorker(&store);  // on this thread: the command waits for it anyway
+  // The worker gets a thread of our own so that a stop signal can reach it; it stores what it
+  // finished before it ends.
+  CatchStopSignals();
+  std::thread worker(&OtherDomainStore::RequeryWorker, &store);
+  int signal = 0;
+  while (store.running()) {
+    std::this_thread::sleep_for(kStopPoll);
+    if (signal == 0 && (signal = StopSignal()) != 0) {
+      store.RequestStop();
+      std::cerr << "tessaro-cli: stopping after the query in progress\n";
+    }
+  }
+  worker.join();
+  ReleaseStopSignals();
   for (int row_id : row_ids) {
     WhoisResult record;
     store.GetInfoByRowID(&record, row_id);
     if (!record.domain.empty()) PrintRow(record);
   }
   std::cerr << done + failed << " re-queried, " << failed << " failed\n";
-  return failed == 0 ? kExitOk : kExitFailure;
+  if (signal != 0) return StoppedExitStatus(signal);
+  return failed == 0 ? kExitOk : kExitSomeFailed;
 }
 
 }  // namespace

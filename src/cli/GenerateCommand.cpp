@@ -6,6 +6,7 @@
 #include "cli/CliArgs.h"
 #include "cli/Commands.h"
 #include "cli/ListToolsCli.h"
+#include "cli/QueryRun.h"
 #include "listtools/DomainGenerator.h"
 #include "query/QueryEngine.h"
 
@@ -33,10 +34,7 @@ int FillBoxes(CliArgs& cli, std::u16string* front, std::u16string* back) {
   }
   for (const auto& [option, box] : {std::pair{"--front", front}, std::pair{"--back", back}}) {
     const auto path = cli.Value(option);
-    if (path && !ListToolsCli::ReadBoxText(*path, box)) {
-      std::cerr << "tessaro-cli: cannot read " << *path << "\n";
-      return kExitFailure;
-    }
+    if (path && !ListToolsCli::ReadBoxText(*path, box)) return Failure("cannot read " + *path);
   }
   if (!cli.Has("--letters") && !cli.Has("--digits")) return kExitOk;
   if (cli.Has("--" + into)) {
@@ -67,9 +65,9 @@ void PrintNames(const DomainGenerator& generator) {
 int RunGenerate(const std::vector<std::string>& args) {
   std::set<std::string> values = {"--letters", "--digits", "--into",  "--front",
                                   "--back",    "--suffix", "--custom"};
-  values.insert(ListToolsCli::QueryValueOptions().begin(), ListToolsCli::QueryValueOptions().end());
+  values.insert(QueryValueOptions().begin(), QueryValueOptions().end());
   std::set<std::string> flags = {"--digits-first", "--swap", "--yes", "--query"};
-  flags.insert(ListToolsCli::QueryFlags().begin(), ListToolsCli::QueryFlags().end());
+  flags.insert(QueryFlags().begin(), QueryFlags().end());
   CliArgs cli(args, values, flags);
   if (!cli.error().empty()) return UsageError(cli.error());
   if (!cli.positionals().empty()) return UsageError("generate takes no words, only options");
@@ -109,7 +107,7 @@ int RunGenerate(const std::vector<std::string>& args) {
     return kExitOk;
   }
   generator.AddToQueryList(engine);
-  return ListToolsCli::RunQueryOnEngine(cli);
+  return ListToolsCli::RunQueryOnEngine(&cli);
 }
 
 }  // namespace tessaro::cli

@@ -1,32 +1,18 @@
 #include "cli/ListToolsCli.h"
 
 #include <iostream>
-#include <iterator>
 
 #include "base/StrRes.h"
 #include "base/Text.h"
-#include "base/TextFile.h"
 #include "cli/Commands.h"
-#include "cli/UserFiles.h"
+#include "cli/NameList.h"
+#include "cli/QueryRun.h"
+#include "query/QueryEngine.h"
 
 namespace tessaro::cli::ListToolsCli {
 
-const std::set<std::string>& QueryValueOptions() {
-  static const std::set<std::string> options = {"--threads", "--attempts", "--delay", "--format",
-                                                "--output"};
-  return options;
-}
-
-const std::set<std::string>& QueryFlags() {
-  static const std::set<std::string> flags = {"--detail"};
-  return flags;
-}
-
 bool ReadBoxText(const std::string& source, std::u16string* text) {
-  std::string bytes;
-  if (!ReadUserInput(source, &bytes)) return false;
-  *text = Utf8ToUtf16(bytes);
-  return true;
+  return ReadSourceText(source, text);
 }
 
 int ReportNotice(const Notice& notice, const std::string& answer_option) {
@@ -65,17 +51,12 @@ std::string CheckQueryOptions(const CliArgs& cli) {
   return "";
 }
 
-int RunQueryOnEngine(const CliArgs& cli) {
-  std::vector<std::string> args;
-  for (const std::string& option : QueryValueOptions()) {
-    if (const auto value = cli.Value(option)) args.insert(args.end(), {option, *value});
+int RunQueryOnEngine(CliArgs* cli) {
+  QueryOptions options;
+  if (const std::string error = ReadQueryOptions(cli, &options); !error.empty()) {
+    return UsageError(error);
   }
-  for (const std::string& flag : QueryFlags()) {
-    if (cli.Has(flag)) args.push_back(flag);
-  }
-  // The names are in the engine already; the run reads no more from an empty input.
-  args.push_back("/dev/null");
-  return RunQuery(args);
+  return RunQueryList(QueryEngine::Instance(), options, 0);
 }
 
 }  // namespace tessaro::cli::ListToolsCli

@@ -11,11 +11,8 @@
 // to a query run.
 namespace tessaro::cli::ListToolsCli {
 
-// The options of `query` that --query passes on to the run.
-const std::set<std::string>& QueryValueOptions();
-const std::set<std::string>& QueryFlags();
-
-// A box's text from a UTF-8 file, or from standard input for "-". False when it cannot be read.
+// A box's text from a file, or from standard input for "-", read as every list of names is.
+// False when it cannot be read.
 bool ReadBoxText(const std::string& source, std::u16string* text);
 
 // Writes the notice's text (from the string table) to standard error and returns kExitFailure.
@@ -30,6 +27,6 @@ bool SplitWords(const std::string& text, const std::set<std::string>& allowed,
 std::string CheckQueryOptions(const CliArgs& cli);
 
 // Runs the engine's list as `tessaro-cli query` does, with the query options of the command.
-int RunQueryOnEngine(const CliArgs& cli);
+int RunQueryOnEngine(CliArgs* cli);
 
 }  // namespace tessaro::cli::ListToolsCli

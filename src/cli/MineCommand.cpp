@@ -57,7 +57,8 @@ int List(const std::vector<std::string>& words) {
   if (!StoreCli::OpenDatabase("mine list")) return kExitFailure;
   CallbackSink sink([](int message, std::intptr_t wparam) {
     if (message == msg::kMyDomainRow) {
-      std::cout << StoreCli::MyDomainJsonLine(*reinterpret_cast<const MyDomainRecord*>(wparam));
+      const auto& record = *reinterpret_cast<const MyDomainRecord*>(wparam);
+      std::cout << RecordLine(StoreCli::MyDomainOutput(record), RecordFormat::kJsonl);
     }
   });
   store.GetRowsByPage(page);

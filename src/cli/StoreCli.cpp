@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "base/Text.h"
-#include "cli/WhoisJson.h"
+#include "cli/WhoisRecord.h"
 #include "store/SqliteDb.h"
 
 namespace tessaro::cli::StoreCli {
@@ -88,18 +88,8 @@ bool OpenDatabase(const std::string& command) {
   }
 }
 
-std::string FollowedJsonLine(const WhoisResult& record) {
-  constexpr int kLastStoredField = 11;  // name servers; WHOIS server and updated date are not kept
-  Json::Value object(Json::objectValue);
-  for (int number = 1; number <= kLastStoredField; ++number) {
-    object[WhoisFieldKey(number)] = Utf16ToUtf8(record.Field(number));
-  }
-  return JsonLine(object);
-}
-
-std::string MyDomainJsonLine(const MyDomainRecord& record) {
+Record MyDomainOutput(const MyDomainRecord& record) {
   const std::pair<const char*, const std::u16string*> fields[] = {
-      {"rowid", &record.row_id},
       {"domain", &record.domain_name},
       {"status", &record.status},
       {"registrant_organization", &record.registrant_organization},
@@ -114,10 +104,14 @@ std::string MyDomainJsonLine(const MyDomainRecord& record) {
       {"remarks", &record.name_remarks},
       {"account", &record.varnel_id},
       {"record_update_time", &record.record_update_time},
+      {"rowid", &record.row_id},
   };
-  Json::Value object(Json::objectValue);
-  for (const auto& [key, value] : fields) object[key] = Utf16ToUtf8(*value);
-  return JsonLine(object);
+  Record output;
+  for (const auto& [key, value] : fields) {
+    output.Add(key,
+               value == &record.name_server ? ListText(*value, u";, \t") : Utf16ToUtf8(*value));
+  }
+  return output;
 }
 
 std::string AccountJsonLine(const AccountRecord& account) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/CliArgs.h"
-#include "query/WhoisResult.h"
+#include "cli/RecordOutput.h"
 #include "registrar/AccountRecord.h"
 #include "store/DomainFilter.h"
 #include "store/MyDomainRecord.h"
@@ -34,8 +34,8 @@ int Page(CliArgs* args);
 // Opens the database first, so that a file that cannot be opened is one clear error.
 bool OpenDatabase(const std::string& command);
 
-std::string FollowedJsonLine(const WhoisResult& record);
-std::string MyDomainJsonLine(const MyDomainRecord& record);
+// An owned domain as `mine list` and `export mine` print it.
+Record MyDomainOutput(const MyDomainRecord& record);
 // A bound account without its password.
 std::string AccountJsonLine(const AccountRecord& account);
 

@@ -13,7 +13,7 @@
 #include "base/Messages.h"
 #include "base/Text.h"
 #include "cli/Commands.h"
-#include "cli/Interrupt.h"
+#include "cli/StopSignals.h"
 #include "cli/StoreCli.h"
 #include "registrar/AccountStore.h"
 #include "registrar/DomainSync.h"
@@ -112,26 +112,25 @@ int RunSync(const std::vector<std::string>& args) {
   SyncProgress progress;
   MessageSink::SetMain(&progress);
   const bool show_progress = isatty(STDERR_FILENO);
-  bool stop_requested = false;
-  CatchInterrupt();
+  int signal = 0;
+  CatchStopSignals();
   // The run gets a thread of our own, joined below, so that the thread's library state is gone
   // before the program ends.
   std::thread worker([&sync] { sync.Run(); });
   while (!progress.WaitForEnd(kProgressTick)) {
-    if (Interrupted() && !stop_requested) {
+    if (signal == 0 && (signal = StopSignal()) != 0) {
       sync.RequestStop();
-      stop_requested = true;
       std::cerr << "\rtessaro-cli: stopping at the next safe point\x1b[K\n";
     }
     if (show_progress) progress.Show(accounts, sync.current_account());
   }
   worker.join();
   if (show_progress) std::cerr << "\r\x1b[K";
-  ReleaseInterrupt();
+  ReleaseStopSignals();
   MessageSink::SetMain(nullptr);
 
   std::cout << PlainLines(sync.log());
-  if (stop_requested) return kExitInterrupted;
+  if (signal != 0) return StoppedExitStatus(signal);
   return sync.incomplete_accounts() == 0 ? kExitOk : kExitSomeFailed;
 }
 

@@ -5,14 +5,14 @@
 #include "base/Text.h"
 #include "cli/CliArgs.h"
 #include "cli/Commands.h"
-#include "cli/WhoisJson.h"
+#include "cli/WhoisRecord.h"
 #include "query/DomainName.h"
 #include "query/WhoisClient.h"
 
 namespace tessaro::cli {
 
 // tessaro-cli whois [--detail] NAME...: queries each name once, as the query list would hold it,
-// and prints one JSON line per name. Succeeds when no name ended in a network failure.
+// and prints one JSON line per name. Exit 3 when a name got no answer (network, rate limit).
 int RunWhois(const std::vector<std::string>& args) {
   CliArgs parsed(args, {}, {"--detail"});
   if (!parsed.error().empty()) return UsageError("whois: " + parsed.error());
@@ -24,10 +24,10 @@ int RunWhois(const std::vector<std::string>& args) {
     WhoisResult result;
     const int state = client.Query(DomainName::NormalizeQueryName(Utf8ToUtf16(name)), &result);
     result.registrant_status = client.StateText();
-    std::cout << WhoisJsonLine(result, state) << std::flush;
-    if (state == kWhoisNetworkError) all_answered = false;
+    std::cout << RecordLine(WhoisRecord(result), RecordFormat::kJsonl) << std::flush;
+    if (IsUnanswered(state)) all_answered = false;
   }
-  return all_answered ? kExitOk : kExitFailure;
+  return all_answered ? kExitOk : kExitSomeFailed;
 }
 
 }  // namespace tessaro::cli

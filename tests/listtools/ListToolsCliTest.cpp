@@ -47,7 +47,7 @@ TEST_F(ListToolsCliTest, GenerateCombinesLettersDigitsFilesAndSuffixes) {
   EXPECT_EQ(Lines(digits.out)[1], "0b.cn");
 
   WriteFile("front.txt", "a\r\n\r\n b \n");
-  WriteFile("back.txt", "x\ny\n");
+  WriteFile("back.txt", "x\ry\r");  // line ends of an old Mac editor
   const CliResult joined =
       Run({"generate", "--front", PathOf("front.txt"), "--back", PathOf("back.txt"), "--suffix",
            ".com,.中国", "--custom", ".xyz;.abc"});
@@ -61,6 +61,15 @@ TEST_F(ListToolsCliTest, GenerateCombinesLettersDigitsFilesAndSuffixes) {
   ASSERT_EQ(Lines(swapped.out).size(), 52u);  // the back part comes first
   EXPECT_EQ(Lines(swapped.out)[1], "ab");
   EXPECT_EQ(Lines(swapped.out)[2], "ba");
+}
+
+// The generator's word lists are read like every list: a GB18030 file this program exported
+// gives the same words as its UTF-8 twin.
+TEST_F(ListToolsCliTest, GenerateReadsGb18030WordLists) {
+  WriteFile("front.txt", Utf16ToGb18030(u"中文\r\n域名\r\n"));
+  const CliResult joined = Run({"generate", "--front", PathOf("front.txt"), "--suffix", ".cn"});
+  EXPECT_EQ(joined.exit_code, 0) << joined.err;
+  EXPECT_EQ(Lines(joined.out), (std::vector<std::string>{"中文.cn", "域名.cn"}));
 }
 
 TEST_F(ListToolsCliTest, GenerateReportsTheRefusalsOfThePage) {
@@ -91,11 +100,20 @@ TEST_F(ListToolsCliTest, GenerateReportsTheRefusalsOfThePage) {
 
 TEST_F(ListToolsCliTest, AnalyzePrintsTheGroupsOrTheFilteredNames) {
   const std::string input = "888.com\nABC.com\na_b-c.com\nzhong-guo.com\n中文.cn\n";
+  // Only names, in group order, so the list can go straight into another command.
   const CliResult automatic = Run({"analyze", "--auto"}, input);
   EXPECT_EQ(automatic.exit_code, 0) << automatic.err;
-  EXPECT_EQ(Lines(automatic.out),
+  EXPECT_EQ(Lines(automatic.out), (std::vector<std::string>{"888.com", "abc.com", "ab-c.com",
+                                                            "zhong-guo.com", "中文.cn"}));
+  const CliResult groups = Run({"analyze", "--auto", "--groups"}, input);
+  EXPECT_EQ(Lines(groups.out),
             (std::vector<std::string>{Text(100), "888.com", "", Text(102), "abc.com", "", Text(109),
                                       "ab-c.com", "zhong-guo.com", "中文.cn"}));
+  const CliResult json = Run({"analyze", "--auto", "--json"}, input);
+  EXPECT_EQ(Lines(json.out)[0],
+            "{\"domain\":\"888.com\",\"group\":\"com_digits\",\"heading\":\"" + Text(100) + "\"}");
+  EXPECT_EQ(Lines(json.out)[4],
+            "{\"domain\":\"中文.cn\",\"group\":\"other\",\"heading\":\"" + Text(109) + "\"}");
   WriteFile("names.txt", input);
   const CliResult pinyin = Run({"analyze", "--manual", "--compose", "letters,hyphen", "--pinyin",
                                 "two", PathOf("names.txt")});
@@ -119,6 +137,8 @@ TEST_F(ListToolsCliTest, AnalyzeReportsTheRefusalsOfThePage) {
       {{"analyze", "--auto", "--manual"}, 2, "analyze needs --auto or --manual"},
       {{"analyze", "--manual", "--pinyin", "four"}, 2, "--pinyin takes one,two,three"},
       {{"analyze", "--auto", "missing.txt"}, 1, "cannot read missing.txt"},
+      {{"analyze", "--manual", "--groups"}, 2, "--groups belongs to analyze --auto"},
+      {{"analyze", "--auto", "--json", "--query"}, 2, "--json and --query exclude each other"},
   };
   for (const Case& c : cases) {
     const CliResult result = Run(c.args, "abc.com\n");

@@ -44,28 +44,29 @@ TEST_F(WhoisCommandTest, PrintsOneJsonLinePerName) {
   EXPECT_EQ(result.out,
             "{\"administrative_email\":\"li.si@example-shop.com\",\"domain\":\"example-shop.com\","
             "\"expiration_date\":\"2026-08-13\",\"name_server\":\"NS1.EXAMPLE-SHOP.COM;"
-            "NS2.EXAMPLE-SHOP.COM;\",\"registrant_name\":\"Zhang San\","
+            "NS2.EXAMPLE-SHOP.COM\",\"registrant_name\":\"Zhang San\","
             "\"registrant_organization\":\"Example Trading Co., Ltd.\","
             "\"registrant_status\":\"已注册\",\"registration_date\":\"1995-08-14\","
-            "\"sponsoring_registrar\":\"Example Registrar, Inc.\",\"state\":0,"
+            "\"rowid\":\"\",\"sponsoring_registrar\":\"Example Registrar, Inc.\",\"state\":0,"
+            "\"state_name\":\"registered\","
             "\"status\":\"clientDeleteProhibited https://icann.org/epp#clientDeleteProhibited;"
             "clientTransferProhibited https://icann.org/epp#clientTransferProhibited;"
-            "clientUpdateProhibited https://icann.org/epp#clientUpdateProhibited;\","
+            "clientUpdateProhibited https://icann.org/epp#clientUpdateProhibited\","
             "\"updated_date\":\"2024-07-16\",\"whois_server\":\"whois.registrar.example\"}\n"
             "{\"administrative_email\":\"\",\"domain\":\"free.org\",\"expiration_date\":\"\","
             "\"name_server\":\"\",\"registrant_name\":\"\",\"registrant_organization\":\"\","
-            "\"registrant_status\":\"未注册\",\"registration_date\":\"\","
-            "\"sponsoring_registrar\":\"\",\"state\":6,\"status\":\"\",\"updated_date\":\"\","
-            "\"whois_server\":\"\"}\n");
+            "\"registrant_status\":\"未注册\",\"registration_date\":\"\",\"rowid\":\"\","
+            "\"sponsoring_registrar\":\"\",\"state\":6,\"state_name\":\"unregistered\","
+            "\"status\":\"\",\"updated_date\":\"\",\"whois_server\":\"\"}\n");
 }
 
-TEST_F(WhoisCommandTest, FailsWhenANameEndsInANetworkError) {
+TEST_F(WhoisCommandTest, ExitsThreeWhenANameEndsInANetworkError) {
   const test::CliResult result = Whois({"free.org", "closed.org", "abc.xyz"});
-  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.exit_code, 3);
   EXPECT_NE(result.out.find("\"domain\":\"closed.org\",\"expiration_date\":\"\""),
             std::string::npos);
   EXPECT_NE(result.out.find("\"registrant_status\":\"网络错误\""), std::string::npos);
-  EXPECT_NE(result.out.find("\"state\":4"), std::string::npos);
+  EXPECT_NE(result.out.find("\"state\":4,\"state_name\":\"unsupported\""), std::string::npos);
 }
 
 TEST_F(WhoisCommandTest, BadUsageIsRefused) {

@@ -14,4 +14,23 @@ struct CliResult {
 // Runs the built tessaro-cli with the given arguments, feeding it `input` on standard input.
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input = "");
 
+// A tessaro-cli running beside the test, for the tests that watch it work or stop it: standard
+// input is empty, standard output and standard error go to the given files.
+class CliChild {
+ public:
+  CliChild(const std::vector<std::string>& args, const std::string& out_path,
+           const std::string& err_path);
+  // Kills the process if the test did not wait for it.
+  ~CliChild();
+  CliChild(const CliChild&) = delete;
+  CliChild& operator=(const CliChild&) = delete;
+
+  void Signal(int signal) const;
+  // Waits for the end: the exit status, or 128 + the signal that ended it.
+  int Wait();
+
+ private:
+  int pid_ = -1;
+};
+
 }  // namespace tessaro::test

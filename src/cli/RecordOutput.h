@@ -1,0 +1,40 @@
+#pragma once
+
+#include <json/value.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// What the commands print: records of named values, as JSON lines or as tab- or comma-separated
+// tables with the keys as column titles. The keys are the same in every format, so a script can
+// switch formats without renaming anything.
+namespace tessaro::cli {
+
+// One record: its fields in column order; values are text, numbers or null.
+struct Record {
+  std::vector<std::pair<std::string, Json::Value>> fields;
+
+  void Add(std::string key, Json::Value value) {
+    fields.emplace_back(std::move(key), std::move(value));
+  }
+};
+
+enum class RecordFormat { kJsonl, kTsv, kCsv };
+
+// "jsonl", "tsv" or "csv"; nothing for any other name.
+std::optional<RecordFormat> ParseRecordFormat(const std::string& name);
+
+// The line of column titles for tsv and csv (the record's keys); empty for jsonl.
+std::string HeaderLine(const Record& record, RecordFormat format);
+
+// One record as a line: JSON with its keys in alphabetical order and text as UTF-8, unescaped;
+// tab-separated with a value's own tabs and line breaks as spaces; or comma-separated as
+// spreadsheets read it, quoted where needed, with CR LF line ends. Null is an empty cell.
+std::string RecordLine(const Record& record, RecordFormat format);
+
+// An object as one line of JSON, text as UTF-8 unescaped, keys in alphabetical order.
+std::string JsonLine(const Json::Value& object);
+
+}  // namespace tessaro::cli

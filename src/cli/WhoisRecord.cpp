@@ -1,0 +1,109 @@
+#include "cli/WhoisRecord.h"
+
+#include "base/StrRes.h"
+#include "base/Text.h"
+#include "query/WhoisState.h"
+
+namespace tessaro::cli {
+namespace {
+
+constexpr const char* kFieldKeys[WhoisResult::kFieldCount] = {"rowid",
+                                                              "domain",
+                                                              "registrant_status",
+                                                              "registration_date",
+                                                              "expiration_date",
+                                                              "sponsoring_registrar",
+                                                              "registrant_organization",
+                                                              "registrant_name",
+                                                              "administrative_email",
+                                                              "status",
+                                                              "name_server",
+                                                              "whois_server",
+                                                              "updated_date"};
+
+constexpr int kStateTextBase = 600;
+constexpr int kQueryFailedText = 182;    // the query list: every attempt failed on the network
+constexpr int kRequeryFailedText = 184;  // the re-query: the same, stored data kept
+
+struct StateNameEntry {
+  int state;
+  const char* name;
+};
+
+// Stable: scripts compare against these names. Only append.
+constexpr StateNameEntry kStateNames[] = {
+    {kWhoisRegistered, "registered"},       {kWhoisEmptyName, "empty_name"},
+    {kWhoisMalformed, "bad_name"},          {kWhoisUnsupportedSuffix, "unsupported"},
+    {kWhoisNetworkError, "network_error"},  {kWhoisUnregistered, "unregistered"},
+    {kWhoisInAuditing, "in_auditing"},      {kWhoisReserved, "reserved"},
+    {kWhoisTvUnrecognized, "unrecognized"}, {kWhoisLimitExceeded, "rate_limited"},
+};
+
+constexpr int kStatusField = 3;
+constexpr int kStatusListField = 10;
+constexpr int kNameServerField = 11;
+
+}  // namespace
+
+const char* WhoisFieldKey(int number) { return kFieldKeys[number - 1]; }
+
+std::optional<int> StateOfStatusText(std::u16string_view text) {
+  if (text.empty()) return std::nullopt;
+  const StrRes& res = StrRes::Instance();
+  if (text == res.Get(kQueryFailedText) || text == res.Get(kRequeryFailedText)) {
+    return kWhoisNetworkError;
+  }
+  for (const StateNameEntry& entry : kStateNames) {
+    if (text == res.Get(kStateTextBase + entry.state)) return entry.state;
+  }
+  return std::nullopt;
+}
+
+const char* StateName(std::optional<int> state, bool queried) {
+  if (state) {
+    for (const StateNameEntry& entry : kStateNames) {
+      if (entry.state == *state) return entry.name;
+    }
+  }
+  return queried ? "unknown" : "not_queried";
+}
+
+bool IsUnanswered(std::optional<int> state) {
+  return state == kWhoisNetworkError || state == kWhoisLimitExceeded;
+}
+
+std::string ListText(std::u16string_view text, std::u16string_view separators) {
+  std::u16string joined;
+  size_t begin = 0;
+  while (begin <= text.size()) {
+    const size_t end = std::min(text.find_first_of(separators, begin), text.size());
+    const std::u16string item = Trim(text.substr(begin, end - begin));
+    if (!item.empty()) joined += (joined.empty() ? u"" : u";") + item;
+    begin = end + 1;
+  }
+  return Utf16ToUtf8(joined);
+}
+
+Record WhoisRecord(const WhoisResult& result) {
+  const std::optional<int> state = StateOfStatusText(result.registrant_status);
+  Record record;
+  record.Add("domain", Utf16ToUtf8(result.domain));
+  record.Add("state", state ? Json::Value(*state) : Json::Value());
+  record.Add("state_name", StateName(state, !result.registrant_status.empty()));
+  for (int number = kStatusField; number <= WhoisResult::kFieldCount; ++number) {
+    const std::u16string& value = result.Field(number);
+    Json::Value text;
+    if (number == kStatusListField) {
+      text = ListText(value, u";");
+    } else if (number == kNameServerField) {
+      text = ListText(value, u";, \t");
+    } else {
+      text = Utf16ToUtf8(value);
+    }
+    record.Add(WhoisFieldKey(number), text);
+  }
+  record.Add(WhoisFieldKey(1), Utf16ToUtf8(result.row_id));
+  return record;
+}
+
+}  // namespace tessaro::cli
