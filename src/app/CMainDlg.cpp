@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/AppTimings.h"
+#include "app/SingleInstance.h"
 #include "base/Messages.h"
 #include "base/ProgramDir.h"
 #include "base/StrRes.h"
@@ -99,6 +100,8 @@ void CMainDlg::OnInitDialog() {
   DialogHost::SetMainWindow(this);
   SetSystemButtons(true, true, true);
   setWindowIcon(QIcon(SkinLook::Value(u"dialog", u"logo_pic")));
+  instance_ = new SingleInstance(this);
+  instance_->Listen([this] { ShowFromTray(); });
   StretchPageArea();
   CreatePages();
   SetResizeRules(
@@ -239,6 +242,7 @@ void CMainDlg::Exit() {
   if (exited_) return;
   exited_ = true;
   if (tray_) tray_->hide();
+  if (instance_) instance_->Close();
   for (QWidget* window : QApplication::topLevelWidgets()) {
     if (window->isVisible()) window->hide();
   }

@@ -13,6 +13,8 @@ class QSystemTrayIcon;
 
 namespace tessaro {
 
+class SingleInstance;
+
 // The main window (dialog 102): six page buttons over the page area, a breadcrumb, the bottom
 // line with the version, the tray icon and its menu. It relays the workers' messages to the
 // page concerned, only hides when closed, and ends the program through Exit.
@@ -66,6 +68,9 @@ class CMainDlg : public CSKDialog {
   int CurrentPage() const { return current_page_; }
   QMenu* TrayMenu() const { return tray_menu_; }
   QSystemTrayIcon* TrayIcon() const { return tray_; }
+  // Answers later starts of the program (the single-instance marker), from initialisation to
+  // the exit routine.
+  const SingleInstance* InstanceMarker() const { return instance_; }
   // Closing hides the window while a tray icon can bring it back, else it minimises.
   void SetHidesOnClose(bool hides) { hides_on_close_ = hides; }
 
@@ -93,6 +98,7 @@ class CMainDlg : public CSKDialog {
   int current_page_ = kGeneratorPage;
   QSystemTrayIcon* tray_ = nullptr;
   QMenu* tray_menu_ = nullptr;
+  SingleInstance* instance_ = nullptr;
   bool hides_on_close_;
   bool running_ = false;
   bool exited_ = false;

@@ -94,8 +94,14 @@ void CSKDialog::Create() {
 }
 
 int CSKDialog::DoModal() {
+  ended_ = false;
   Create();
-  return exec();
+  return ended_ ? result() : exec();
+}
+
+void CSKDialog::done(int result) {
+  ended_ = true;
+  QDialog::done(result);
 }
 
 void CSKDialog::OnInitDialog() {

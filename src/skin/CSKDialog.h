@@ -44,8 +44,10 @@ class CSKDialog : public QDialog {
 
   // Initialises the dialog once (OnInitDialog); DoModal does it itself.
   void Create();
-  // Shows the dialog modally and returns its end code.
+  // Shows the dialog modally and returns its end code. A dialog that ended while it initialised
+  // returns that code without showing.
   int DoModal();
+  void done(int result) override;
 
   unsigned TemplateId() const { return template_id_; }
   bool IsChild() const { return kind_ == Kind::kChild; }
@@ -105,6 +107,7 @@ class CSKDialog : public QDialog {
   unsigned template_id_;
   Kind kind_;
   bool created_ = false;
+  bool ended_ = false;
   QSize client_size_;
   QSize initial_size_;  // the size the rules measure changes from: at creation or when given
   std::vector<ResizeRule> resize_rules_;

@@ -4,33 +4,61 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QPointer>
 #include <QTest>
 #include <QTimer>
-#include <memory>
 
 #include "app/CMainDlg.h"
+#include "skin/DialogResult.h"
 
 namespace tessaro::test {
 
-int RunMainWindow(CMainDlg& window, const std::function<void()>& steps,
-                  std::chrono::milliseconds deadline) {
+namespace {
+
+// Runs `loop` with `steps` played inside it, then `finish` unless the loop ended; a loop still
+// running after `deadline` is ended by `end` and fails the test.
+int RunWithSteps(QObject* context, const std::function<int()>& loop,
+                 const std::function<void()>& steps, const std::function<void()>& finish,
+                 const std::function<void()>& end, std::chrono::milliseconds deadline) {
   bool timed_out = false;
   QTimer guard;
   guard.setSingleShot(true);
   QObject::connect(&guard, &QTimer::timeout, [&] {
     timed_out = true;
-    window.Exit();
+    end();
   });
-  QTimer::singleShot(0, &window, [&] {
+  QTimer::singleShot(0, context, [&] {
     guard.start(deadline);
     steps();
-    if (!window.HasExited()) window.OnCommand(CMainDlg::kTrayExitCommand);
+    finish();
   });
-  const int result = window.Run();
+  const int result = loop();
   guard.stop();
-  EXPECT_FALSE(timed_out) << "the main window still ran after " << deadline.count() << " ms";
+  EXPECT_FALSE(timed_out) << "still running after " << deadline.count() << " ms";
   return result;
+}
+
+}  // namespace
+
+int RunMainWindow(CMainDlg& window, const std::function<void()>& steps,
+                  std::chrono::milliseconds deadline) {
+  return RunWithSteps(
+      &window, [&] { return window.Run(); }, steps,
+      [&] {
+        if (!window.HasExited()) window.OnCommand(CMainDlg::kTrayExitCommand);
+      },
+      [&] { window.Exit(); }, deadline);
+}
+
+int RunModalDialog(CSKDialog& dialog, const std::function<void()>& steps,
+                   std::chrono::milliseconds deadline) {
+  return RunWithSteps(
+      &dialog, [&] { return dialog.DoModal(); }, steps,
+      [&] {
+        if (!dialog.isVisible()) return;
+        QTest::mouseClick(&dialog, Qt::LeftButton, {},
+                          dialog.PartRect(CSKDialog::kClosePart).center());
+      },
+      [&] { dialog.done(kIdCancel); }, deadline);
 }
 
 void AnswerNextModal(std::function<void(QWidget* dialog)> answer,

@@ -28,7 +28,8 @@ class QWidget;
 
 namespace tessaro {
 class CMainDlg;
-}
+class CSKDialog;
+}  // namespace tessaro
 
 namespace tessaro::test {
 
@@ -37,6 +38,12 @@ namespace tessaro::test {
 // through the exit routine.
 int RunMainWindow(CMainDlg& window, const std::function<void()>& steps,
                   std::chrono::milliseconds deadline = std::chrono::seconds(30));
+
+// Runs `dialog` modally as the program does (DoModal, the dialog's own loop) with `steps`
+// played inside that loop, and returns its end code. A dialog still open when `steps` returns
+// is closed with its close box (kIdCancel). Fails the test when it still runs after `deadline`.
+int RunModalDialog(CSKDialog& dialog, const std::function<void()>& steps,
+                   std::chrono::milliseconds deadline = std::chrono::seconds(30));
 
 // Calls `answer` with the next modal dialog once it is shown and runs its own loop (a message
 // box, an add-account dialog, a file dialog). Fails the test when none comes within `deadline`.

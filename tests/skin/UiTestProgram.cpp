@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QTest>
 #include <QWidget>
+#include <cstdlib>
 
 #include "base/Text.h"
 #include "base/TextFile.h"
@@ -32,6 +34,13 @@ QApplication& UiApplication() {
 
 UiTestProgram::UiTestProgram(const std::string& extra, bool replace)
     : dir_(TempProgramDir::Contents::kInstalledResources) {
+  // The user's settings and the running program's socket stay inside the test's folder, so a
+  // test never sees the user's own Tessaro and never changes the user's files.
+  const std::filesystem::path runtime = dir_.path() / "runtime";
+  std::filesystem::create_directories(runtime);
+  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (dir_.path() / "config").c_str(), 1);
   UiApplication();
   std::filesystem::copy(InstalledBinDir() / "skin", dir_.path() / "skin",
                         std::filesystem::copy_options::recursive);
@@ -54,6 +63,12 @@ QString UiTestProgram::WritePicture(const QString& relative, QSize size, QColor 
 void SaveScreenshot(QWidget& widget, const QString& name) {
   QDir().mkpath(QStringLiteral(TESSARO_SCREENSHOT_DIR));
   widget.grab().save(QStringLiteral(TESSARO_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
+}
+
+void TypeText(QWidget* widget, const QString& text) {
+  for (const QChar character : text) {
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character), Qt::NoModifier);
+  }
 }
 
 AnsweringDialogHost::AnsweringDialogHost() { DialogHost::Install(this); }

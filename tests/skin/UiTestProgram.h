@@ -19,6 +19,8 @@ QApplication& UiApplication();
 // A program directory for GUI tests: the built res/ and skin pictures copied into a temporary
 // folder that is the current directory, and the UI configuration loaded from it, with `extra`
 // (UTF-8 lines) appended to the installed configuration, or in its place when `replace` is set.
+// The user's settings folder (XDG_CONFIG_HOME) and runtime folder (XDG_RUNTIME_DIR) point into
+// it too.
 class UiTestProgram {
  public:
   explicit UiTestProgram(const std::string& extra = {}, bool replace = false);
@@ -33,6 +35,10 @@ class UiTestProgram {
 
 // Saves the widget's image as build/screenshots/<name>.png.
 void SaveScreenshot(QWidget& widget, const QString& name);
+
+// Types the text into the widget key by key, as a keyboard or an input method would, also the
+// characters QTest::keyClicks cannot send (Chinese).
+void TypeText(QWidget* widget, const QString& text);
 
 // A DialogHost that answers from a queue instead of showing anything, and remembers what it was
 // asked. Installed for its lifetime.

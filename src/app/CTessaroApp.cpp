@@ -1,0 +1,155 @@
+#include "app/CTessaroApp.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <thread>
+
+#include "app/AccountCheck.h"
+#include "app/AppTimings.h"
+#include "app/CDialogLogin.h"
+#include "app/CMainDlg.h"
+#include "app/GuiMessageSink.h"
+#include "app/SingleInstance.h"
+#include "app/StartupTrace.h"
+#include "base/Log.h"
+#include "base/ProgramDir.h"
+#include "base/StrRes.h"
+#include "base/Text.h"
+#include "platform/FirstRunMarker.h"
+#include "query/QueryEngine.h"
+#include "registrar/AccountStore.h"
+#include "registrar/DomainSync.h"
+#include "skin/CSKMessagebox.h"
+#include "skin/DialogResult.h"
+#include "skin/SkinLook.h"
+#include "skin/UiConfig.h"
+#include "startup/ResourceLoaders.h"
+#include "store/MyDomainStore.h"
+#include "store/OtherDomainStore.h"
+#include "store/SqliteDb.h"
+#include "store/UsageStats.h"
+
+namespace tessaro {
+namespace {
+
+constexpr int kStartFailedText = 200;
+constexpr int kStartFailedCaption = 201;
+constexpr unsigned kErrorBox = 0x10;
+
+// A text of the string table; `fallback` when the table could not be read, so that the box
+// telling of that still says something.
+std::u16string TextOr(int number, std::u16string_view fallback) {
+  const std::u16string& text = StrRes::Instance().Get(number);
+  return text.empty() ? std::u16string(fallback) : text;
+}
+
+// Runs one set-up step; false when it threw.
+template <class Step>
+bool SetUp(const char* name, const Step& step) {
+  try {
+    step();
+    return true;
+  } catch (const std::exception& error) {
+    Log::Error(std::string(name) + "() error! " + error.what());
+  } catch (...) {
+    Log::Error(std::string(name) + "() error!");
+  }
+  return false;
+}
+
+}  // namespace
+
+int CTessaroApp::InitInstance() {
+  if (!ProgramDir::Enter()) {
+    std::fprintf(stderr, "tessaro: cannot enter the program directory %s\n",
+                 ProgramDir::Path().c_str());
+    return 1;
+  }
+  SetUpServices();
+  if (SingleInstance::ShowRunningInstance()) return 0;
+  ApplyStagedUpdate();
+  CountFirstRun();
+  if (Login()) RunMainWindow();
+  WaitForAccountChecks();
+  if (launch_updater_ == 1) LaunchUpdater();
+  return 0;
+}
+
+// Each service on its own, so that one that fails leaves the others working; one box tells of
+// any failure once the look is loaded.
+void CTessaroApp::SetUpServices() {
+  bool all_set_up = SetUp("StrRes", [] {
+    RegisterResourceLoaders();
+    if (StrRes::Instance().Get(kStartFailedText).empty()) {
+      throw std::runtime_error("res\\strres.str");
+    }
+  });
+  all_set_up &= SetUp("SqliteDb::Handle", [] { SqliteDb::Handle(); });
+  all_set_up &= SetUp("AccountStore::Accounts", [] { AccountStore::Accounts(); });
+  all_set_up &= SetUp("PageStates", [] {
+    MyDomainStore::Instance();
+    DomainSync::Instance();
+    OtherDomainStore::Instance();
+    QueryEngine::Instance();
+  });
+  SkinLook::InstallApplicationLook(*qApp);
+  if (!UiConfig::Instance().Load()) Log::Error("Can't open file res\\uiconfigure.str!");
+  if (all_set_up) return;
+  ShowMessageBox(TextOr(kStartFailedCaption, u"启动错误"),
+                 TextOr(kStartFailedText, u"程序初始化失败，部分功能可能无法使用。"), kErrorBox);
+}
+
+// No updater stages files yet, so there is nothing to apply here.
+void CTessaroApp::ApplyStagedUpdate() {}
+
+void CTessaroApp::CountFirstRun() {
+  if (!IsFirstRun()) return;
+  RegistSoftwareInfo();
+  UsageStats::Bump(u"setup_times");
+}
+
+bool CTessaroApp::IsFirstRun() {
+  if (FirstRunMarker::Exists(StrRes::Instance().Version())) return false;
+  Log::Info(u"IsFirstRun() - no entry for version " + StrRes::Instance().Version() + u" in " +
+            FirstRunMarker::File().u16string());
+  return true;
+}
+
+bool CTessaroApp::RegistSoftwareInfo() {
+  int error = 0;
+  if (FirstRunMarker::Create(StrRes::Instance().Version(), &error)) return true;
+  Log::Error("RegistSoftwareInfo() - FirstRunMarker::Create() return: " + std::to_string(error));
+  return false;
+}
+
+bool CTessaroApp::Login() {
+  CDialogLogin login;
+  StartupTrace::WatchFirstPaint(&login, "login dialog");
+  const int result = login.DoModal();
+  if (login.UpdateAccepted()) launch_updater_ = 1;
+  return result == kIdOk;
+}
+
+// The window receives the workers' messages from before its pages initialise (pages deliver
+// rows by Send while they load) until after the exit routine has stopped every worker.
+void CTessaroApp::RunMainWindow() {
+  CMainDlg main_window;
+  GuiMessageSink sink(&main_window);
+  main_window.Create();
+  UsageStats::Bump(u"use_times");
+  StartupTrace::WatchFirstPaint(&main_window, "main window");
+  main_window.Run();
+}
+
+// A login cancelled while the registrar still checked a password: its thread ends within the
+// HTTP time-outs.
+void CTessaroApp::WaitForAccountChecks() {
+  while (AccountCheck::AnyRunning()) std::this_thread::sleep_for(AppTimings::Instance().exit_poll);
+}
+
+// There is no updater to hand over to yet; an accepted offer cannot happen before it exists.
+void CTessaroApp::LaunchUpdater() {}
+
+}  // namespace tessaro
