@@ -42,10 +42,12 @@ std::u16string DomainFilter::WhereClause() const {
   if (prefix_max != 0) {
     where += FormatText(u" AND length(prefix) <= %d ", {std::int64_t{prefix_max}});
   }
-  where += RangeClause(u" AND registration_date BETWEEN '%s' AND '%s' ", registration_from,
-                       registration_to);
-  where +=
-      RangeClause(u" AND expiration_date BETWEEN '%s' AND '%s' ", expiration_from, expiration_to);
+  // Compared by day, so the end day holds the values that carry a time of that day as well
+  // ("2024-01-31 10:00:00" is within a range ending on 2024-01-31).
+  where += RangeClause(u" AND substr(registration_date, 1, 10) BETWEEN '%s' AND '%s' ",
+                       registration_from, registration_to);
+  where += RangeClause(u" AND substr(expiration_date, 1, 10) BETWEEN '%s' AND '%s' ",
+                       expiration_from, expiration_to);
   if (!keyword.empty()) where += KeywordClause(keyword, keyword_position);
   if (!suffix.empty() && suffix != StrRes::Instance().Get(kAllSuffixes)) {
     where += FormatText(u" AND suffix = '%s' ", {SqlText::Quote(suffix)});

@@ -26,7 +26,9 @@ struct DomainFilter {
   void ResetCriteria();
 
   // The WHERE text both stores share: prefix lengths, the date ranges (only when both ends are
-  // given), keyword and suffix. Always begins with " WHERE length(prefix) >= min ".
+  // given; compared by the first ten characters, the day, so both end days are included
+  // whatever time a stored value carries), keyword and suffix. Always begins with
+  // " WHERE length(prefix) >= min ".
   std::u16string WhereClause() const;
 };
 

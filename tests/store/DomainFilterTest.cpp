@@ -36,13 +36,15 @@ TEST(DomainFilterTest, WhereClauseFollowsTheCriteria) {
          f->registration_from = u"2020-01-01";
          f->registration_to = u"2020-12-31";
        },
-       u" WHERE length(prefix) >= 0  AND registration_date BETWEEN '2020-01-01' AND '2020-12-31' "},
+       u" WHERE length(prefix) >= 0  AND substr(registration_date, 1, 10) BETWEEN '2020-01-01' "
+       u"AND '2020-12-31' "},
       {"both expiration dates",
        [](DomainFilter* f) {
          f->expiration_from = u"2021-01-01";
          f->expiration_to = u"2021-06-30";
        },
-       u" WHERE length(prefix) >= 0  AND expiration_date BETWEEN '2021-01-01' AND '2021-06-30' "},
+       u" WHERE length(prefix) >= 0  AND substr(expiration_date, 1, 10) BETWEEN '2021-01-01' "
+       u"AND '2021-06-30' "},
       {"keyword anywhere", [](DomainFilter* f) { f->keyword = u"ab"; },
        u" WHERE length(prefix) >= 0  AND prefix LIKE '%ab%' "},
       {"keyword at the start",

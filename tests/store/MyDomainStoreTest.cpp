@@ -152,6 +152,20 @@ TEST_F(MyDomainStoreTest, StatusGroupAndTemplateFilters) {
   }
 }
 
+// Owned domains carry the time of day; a range ending on a day holds that whole day, and one
+// starting on a day holds it from midnight.
+TEST_F(MyDomainStoreTest, DateRangesHoldTheirEndDaysWhateverTheTime) {
+  Insert(Owned(1, u"before.com", u"2024-01-09 23:59:59"));
+  Insert(Owned(2, u"first-day.com", u"2024-01-10 00:00:00"));
+  Insert(Owned(3, u"last-day.com", u"2024-01-31 18:30:00"));
+  Insert(Owned(4, u"after.com", u"2024-02-01 00:00:00"));
+  Insert(Owned(5, u"no-date.com", u""));
+  store_.filter().expiration_from = u"2024-01-10";
+  store_.filter().expiration_to = u"2024-01-31";
+  EXPECT_EQ(PageNames(0), (std::vector<std::u16string>{u"first-day.com", u"last-day.com"}));
+  EXPECT_EQ(store_.GetCount(), 2);
+}
+
 TEST_F(MyDomainStoreTest, SortColumnsAndFallBack) {
   MyDomainRecord a = Owned(1, u"a.com");
   a.varnel_id = u"acc3";
