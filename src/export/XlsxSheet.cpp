@@ -2,6 +2,8 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
+
 #include "base/Log.h"
 #include "base/StrRes.h"
 #include "base/Text.h"
@@ -31,6 +33,24 @@ std::string ProtectEscapes(std::string text) {
   return text;
 }
 
+// Room beside the text for the filter button of the title row.
+constexpr size_t kColumnPadding = 3;
+
+// How many character widths a text takes in a spreadsheet: East Asian wide and full-width
+// characters take two.
+size_t DisplayWidth(std::u16string_view text) {
+  size_t width = 0;
+  for (char16_t c : text) {
+    if (c >= 0xDC00 && c <= 0xDFFF) continue;  // the second half of a pair counts with the first
+    const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+                      (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                      (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                      (c >= 0xFFE0 && c <= 0xFFE6);
+    width += wide ? 2 : 1;
+  }
+  return width;
+}
+
 }  // namespace
 
 XlsxSheet::XlsxSheet(const std::filesystem::path& path, const std::string& sheet_name,
@@ -47,8 +67,13 @@ XlsxSheet::XlsxSheet(const std::filesystem::path& path, const std::string& sheet
     ok_ = false;
     return;
   }
-  for (size_t column = 0; column < titles.size(); ++column) {
-    WriteText(static_cast<int>(column), titles[column]);
+  lxw_format* bold = workbook_add_format(workbook_);
+  format_set_bold(bold);
+  widths_.assign(titles.size(), 0);
+  for (size_t column = 0; column < titles.size() && ok_; ++column) {
+    const std::string utf8 = ProtectEscapes(Utf16ToUtf8(titles[column]));
+    Fail(worksheet_write_string(worksheet_, 0, static_cast<lxw_col_t>(column), utf8.c_str(), bold));
+    Fit(static_cast<int>(column), DisplayWidth(titles[column]));
   }
 }
 
@@ -63,20 +88,41 @@ void XlsxSheet::WriteText(int column, std::u16string_view text) {
   const std::string utf8 = ProtectEscapes(Utf16ToUtf8(text));
   Fail(worksheet_write_string(worksheet_, row_, static_cast<lxw_col_t>(column), utf8.c_str(),
                               nullptr));
+  Fit(column, DisplayWidth(text));
 }
 
 void XlsxSheet::WriteNumber(int column, double value) {
   if (!ok_) return;
   Fail(worksheet_write_number(worksheet_, row_, static_cast<lxw_col_t>(column), value, nullptr));
+  Fit(column, std::to_string(static_cast<long long>(value)).size());
 }
 
 bool XlsxSheet::Close() {
   if (workbook_ == nullptr) return false;
+  if (ok_) LayOut();
   const lxw_error error = workbook_close(workbook_);
   workbook_ = nullptr;
   worksheet_ = nullptr;
   Fail(error);
   return ok_;
+}
+
+void XlsxSheet::Fit(int column, size_t width) {
+  if (static_cast<size_t>(column) >= widths_.size()) widths_.resize(column + 1, 0);
+  widths_[column] = std::max(widths_[column], width);
+}
+
+void XlsxSheet::LayOut() {
+  if (widths_.empty()) return;
+  const auto last_column = static_cast<lxw_col_t>(widths_.size() - 1);
+  worksheet_freeze_panes(worksheet_, 1, 0);
+  Fail(worksheet_autofilter(worksheet_, 0, 0, row_, last_column));
+  for (size_t column = 0; column < widths_.size() && ok_; ++column) {
+    const double width =
+        std::min(kMaxColumnWidth, static_cast<double>(widths_[column] + kColumnPadding));
+    const auto col = static_cast<lxw_col_t>(column);
+    Fail(worksheet_set_column(worksheet_, col, col, width, nullptr));
+  }
 }
 
 void XlsxSheet::Fail(int error) {

@@ -12,12 +12,13 @@ struct lxw_worksheet;
 namespace tessaro {
 
 // A workbook of one worksheet, written with libxlsxwriter: a row of column titles, then data rows
-// in order. Rows are streamed to a temporary file as they are finished (constant-memory mode), so
-// memory stays flat however many rows are written; the workbook file itself is created, or
-// replaced, by Close.
-// The first error of the writer is logged and makes every later call do nothing; Close then
-// reports false. Rows written before an error are not promised to reach the file.
-// Not thread-safe; use one object from one thread.
+// in order. The title row is bold, frozen and carries a filter over the written rows, and every
+// column is as wide as its longest value (up to kMaxColumnWidth), so the sheet opens readable;
+// cell values are written as given. Rows are streamed to a temporary file as they are finished
+// (constant-memory mode), so memory stays flat however many rows are written; the workbook file
+// itself is created, or replaced, by Close. The first error of the writer is logged and makes every
+// later call do nothing; Close then reports false. Rows written before an error are not promised to
+// reach the file. Not thread-safe; use one object from one thread.
 class XlsxSheet {
  public:
   XlsxSheet(const std::filesystem::path& path, const std::string& sheet_name,
@@ -33,6 +34,9 @@ class XlsxSheet {
   void WriteText(int column, std::u16string_view text);
   void WriteNumber(int column, double value);
 
+  // The widest a column gets, in character widths (a Chinese character counts two).
+  static constexpr double kMaxColumnWidth = 60;
+
   // False once the writer has failed.
   bool ok() const { return ok_; }
 
@@ -41,11 +45,16 @@ class XlsxSheet {
 
  private:
   void Fail(int error);
+  // Widens the column to hold a value of that display width.
+  void Fit(int column, size_t width);
+  // The title row's filter, frozen pane and the column widths; done just before closing.
+  void LayOut();
 
   std::string path_;
   lxw_workbook* workbook_ = nullptr;
   lxw_worksheet* worksheet_ = nullptr;
   uint32_t row_ = 0;
+  std::vector<size_t> widths_;  // per column, in character widths
   bool ok_ = true;
 };
 

@@ -18,11 +18,10 @@ std::string ShellQuote(const std::string& text) {
   return quoted + "'";
 }
 
-}  // namespace
-
-std::vector<SheetContent> ReadWorkbook(const std::filesystem::path& path) {
+// The reader's JSON for the workbook; null after a failure of the current test.
+Json::Value RunReader(const std::filesystem::path& path, const std::string& mode) {
   const std::string command = std::string(kPython) + " " + ShellQuote(TESSARO_READ_XLSX_SCRIPT) +
-                              " " + ShellQuote(path.string());
+                              mode + " " + ShellQuote(path.string());
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   std::string output;
   char buffer[65536];
@@ -35,13 +34,31 @@ std::vector<SheetContent> ReadWorkbook(const std::filesystem::path& path) {
   std::string errors;
   if (status != 0 || !Json::parseFromStream(Json::CharReaderBuilder(), in, &json, &errors)) {
     ADD_FAILURE() << "the reader could not read " << path << ": " << errors;
-    return {};
+    return Json::Value();
   }
+  return json;
+}
+
+}  // namespace
+
+std::vector<SheetContent> ReadWorkbook(const std::filesystem::path& path) {
   std::vector<SheetContent> sheets;
-  for (const auto& sheet : json) {
+  for (const auto& sheet : RunReader(path, "")) {
     SheetContent content{sheet["name"].asString(), {}};
     for (const auto& row : sheet["rows"]) content.rows.emplace_back(row.begin(), row.end());
     sheets.push_back(std::move(content));
+  }
+  return sheets;
+}
+
+std::vector<SheetLayout> ReadLayout(const std::filesystem::path& path) {
+  std::vector<SheetLayout> sheets;
+  for (const auto& sheet : RunReader(path, " --layout")) {
+    SheetLayout layout{
+        sheet["name"].asString(), sheet["freeze"].asString(), sheet["filter"].asString(), {}, {}};
+    for (const auto& width : sheet["widths"]) layout.widths.push_back(width.asDouble());
+    for (const auto& bold : sheet["title_bold"]) layout.title_bold.push_back(bold.asBool());
+    sheets.push_back(std::move(layout));
   }
   return sheets;
 }

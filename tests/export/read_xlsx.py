@@ -1,13 +1,28 @@
 """Prints a workbook as JSON for the export tests: every sheet's name and its rows of cell values
-(null for an empty cell), read with openpyxl, independently of the writer under test."""
+(null for an empty cell), read with openpyxl, independently of the writer under test. With
+--layout, instead every sheet's frozen pane, filter range, column widths and which title cells
+are bold."""
 import json
 import sys
 
 import openpyxl
+from openpyxl.utils import get_column_letter
 
-workbook = openpyxl.load_workbook(sys.argv[1], read_only=True)
+layout = sys.argv[1] == "--layout"
+path = sys.argv[2] if layout else sys.argv[1]
+workbook = openpyxl.load_workbook(path, read_only=not layout)
 sheets = []
 for sheet in workbook.worksheets:
-    rows = [list(row) for row in sheet.iter_rows(values_only=True)]
-    sheets.append({"name": sheet.title, "rows": rows})
+    if layout:
+        columns = range(1, sheet.max_column + 1)
+        sheets.append({
+            "name": sheet.title,
+            "freeze": sheet.freeze_panes,
+            "filter": sheet.auto_filter.ref,
+            "widths": [sheet.column_dimensions[get_column_letter(c)].width for c in columns],
+            "title_bold": [bool(sheet.cell(row=1, column=c).font.b) for c in columns],
+        })
+    else:
+        rows = [list(row) for row in sheet.iter_rows(values_only=True)]
+        sheets.append({"name": sheet.title, "rows": rows})
 json.dump(sheets, sys.stdout, ensure_ascii=False)
