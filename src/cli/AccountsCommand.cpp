@@ -12,6 +12,7 @@
 #include "cli/Commands.h"
 #include "cli/StoreCli.h"
 #include "registrar/AccountStore.h"
+#include "registrar/RegistrarApi.h"
 
 namespace tessaro::cli {
 namespace {
@@ -21,6 +22,7 @@ constexpr int kPasswordMissingText = 291;
 constexpr int kAlreadyBoundText = 292;
 constexpr int kBoundText = 294;
 constexpr int kNotStoredText = 296;
+constexpr int kNoConnectionText = 297;
 
 std::string Text(int number) { return Utf16ToUtf8(StrRes::Instance().Get(number)); }
 
@@ -58,7 +60,14 @@ int Add(const std::vector<std::string>& words) {
   if (!StoreCli::OpenDatabase("accounts add")) return kExitFailure;
   if (AccountStore::Contains(id)) return Failure(Text(kAlreadyBoundText));
   std::u16string message;
-  if (!AccountStore::VerifyAccount(&message, id, password)) return Failure(Utf16ToUtf8(message));
+  if (!AccountStore::VerifyAccount(&message, id, password)) {
+    std::string text = Utf16ToUtf8(message);
+    // No usable reply at all: say where the registrar was looked for.
+    if (message == StrRes::Instance().Get(kNoConnectionText)) {
+      text += " (registrar API tried: " + RegistrarApi::ApiBase() + "; set TESSARO_API_BASE)";
+    }
+    return Failure(text);
+  }
   if (!AccountStore::Add(id, password)) return Failure(Text(kNotStoredText));
   std::cerr << Text(kBoundText) << "\n";
   return kExitOk;
@@ -87,6 +96,19 @@ int Remove(const std::vector<std::string>& words) {
 }
 
 }  // namespace
+
+std::string AccountsHelp() {
+  return "usage: tessaro-cli accounts add ID\n"
+         "       tessaro-cli accounts list\n"
+         "       tessaro-cli accounts remove ID\n"
+         "\n"
+         "The registrar accounts bound to this installation.\n"
+         "  add     bind an account: its password is read from standard input (asked for\n"
+         "          without echo at a terminal; never on the command line) and checked with\n"
+         "          the registrar at TESSARO_API_BASE\n"
+         "  list    one JSON line per account: account, update_time, synchronization_time\n"
+         "  remove  unbind the account and delete its owned domains\n";
+}
 
 int RunAccounts(const std::vector<std::string>& args) {
   if (args.empty()) return UsageError("accounts: say add, list or remove");

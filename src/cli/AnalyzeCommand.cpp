@@ -96,6 +96,32 @@ std::string ResultText(const std::vector<std::u16string>& lines, bool groups, bo
 
 }  // namespace
 
+std::string AnalyzeHelp() {
+  return "usage: tessaro-cli analyze --auto [--groups | --json] [CONDITIONS] [FILE|-]\n"
+         "       tessaro-cli analyze --manual [--json] [CONDITIONS] [FILE|-]\n"
+         "       tessaro-cli analyze --auto|--manual [CONDITIONS] --query [query options] "
+         "[FILE|-]\n"
+         "\n"
+         "The analyzer page: cleans a list of names (standard input without FILE), keeps the\n"
+         "acceptable ones sorted and once each, and prints them one per line.\n"
+         "  --auto     in the trader's groups (short .com and .cn digits and letters, four\n"
+         "             digits, pinyin), the rest last; --groups prints the group headings and\n"
+         "             a blank line after each group, --json one JSON line per name with its\n"
+         "             group (com_digits, com_letters, com_letters_digits, com_four_digits,\n"
+         "             com_pinyin, cn_digits, cn_letters, cn_four_digits, cn_pinyin, other)\n"
+         "  --manual   the names that meet the conditions\n"
+         "\n"
+         "CONDITIONS:\n"
+         "  --compose letters,digits,hyphen   what the part before the dot may hold (--manual;\n"
+         "                                     default letters)\n"
+         "  --suffix .com,.cn                 keep these suffixes (--auto: also accept them)\n"
+         "  --custom \".a;.b\"                  further suffixes separated by \";\"\n"
+         "  --pinyin one,two,three            one-, two- or three-syllable pinyin (--manual)\n"
+         "  --min-length N, --max-length N    length of the part before the dot (--manual; max\n"
+         "                                     0 = no limit)\n"
+         "  --query    query the names as tessaro-cli query does, with its options\n";
+}
+
 int RunAnalyze(const std::vector<std::string>& args) {
   std::set<std::string> values = {"--compose", "--suffix",     "--custom",
                                   "--pinyin",  "--min-length", "--max-length"};

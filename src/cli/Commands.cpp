@@ -2,61 +2,68 @@
 
 #include <iostream>
 
+#include "cli/WhoisRecord.h"
+
 namespace tessaro::cli {
 
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
-      {"whois", "[--detail] NAME...\n      query each name once and print one JSON line per name",
-       RunWhois},
-      {"accounts",
-       "add ID | list | remove ID\n"
-       "      bind a registrar account (its password is read from standard input and checked\n"
-       "      with the registrar), list the bound accounts as JSON lines, or unbind one with\n"
-       "      its owned domains",
-       RunAccounts},
-      {"sync",
-       "\n      bring the owned domains in line with every bound account at the registrar and\n"
-       "      print the synchronisation log; exit 3 when an account was not synchronised",
-       RunSync},
-      {"export",
-       "followed|mine|results FILE [--format txt|xlsx] [--input JSONL] [--unregistered]\n"
-       "      write the followed domains, my domains or query results (JSON lines as whois\n"
-       "      prints them; standard input without --input) to a TXT list or an xlsx workbook",
-       RunExport},
-      {"followed",
-       "list [FILTER...] | add [--query] NAME... | requery (--all | ROWID...)\n"
-       "      list the followed domains as JSON lines, follow names (with their WHOIS data\n"
-       "      when --query is given) or query followed rows anew and store the results",
-       RunFollowed},
-      {"mine",
-       "list [FILTER...] [--status S] [--group G | --no-group] [--template T]\n"
-       "      list the owned domains as JSON lines; FILTER: --reg-from/--reg-to D,\n"
-       "      --exp-from/--exp-to D, --suffix S, --keyword K [--position any|start|end],\n"
-       "      --min-length/--max-length N, --sort COLUMN [--desc], --page N (0: all)",
-       RunMine},
-      {"query",
-       "[--threads N] [--attempts N] [--delay S] [--detail] [--format jsonl|tsv|csv]\n"
-       "      [--output FILE] [FILE|-]\n"
-       "      query the names of a list (one per line; standard input without FILE) with the\n"
-       "      query page's workers, attempts and pauses and print one result per name in list\n"
-       "      order; exit 3 when names failed after all attempts, 130 after Ctrl+C",
+      {"query", "query a list of names with the worker pool; one result per name", QueryHelp,
        RunQuery},
-      {"generate",
-       "[--letters N] [--digits N] [--digits-first] [--into front|back] [--front FILE]\n"
-       "      [--back FILE] [--swap] [--yes] [--suffix .com,.cn,...] [--custom \".a;.b\"]\n"
-       "      [--query [query options]]\n"
-       "      join every front line with every back line (the letters and digits fill one\n"
-       "      box) and every prefix with every suffix; print the names or query them",
+      {"whois", "query a few names once each and print their results", WhoisHelp, RunWhois},
+      {"suffixes", "print the suffixes the WHOIS server table serves", SuffixesHelp, RunSuffixes},
+      {"generate", "make names from letters, digits, word lists and suffixes", GenerateHelp,
        RunGenerate},
-      {"analyze",
-       "--auto|--manual [--compose letters,digits,hyphen] [--suffix .com,.cn]\n"
-       "      [--custom \".a;.b\"] [--pinyin one,two,three] [--min-length N] [--max-length N]\n"
-       "      [--query [query options]] [FILE|-]\n"
-       "      clean a list of names and print its groups (--auto) or the names that meet\n"
-       "      the conditions (--manual); with --query, query them instead",
+      {"analyze", "group or filter a list of names as the analyzer page does", AnalyzeHelp,
        RunAnalyze},
+      {"followed", "list, add, remove or re-query the followed domains", FollowedHelp, RunFollowed},
+      {"mine", "list the owned domains of the bound registrar accounts", MineHelp, RunMine},
+      {"export", "write followed or owned domains or query results to txt, xlsx, csv, jsonl",
+       ExportHelp, RunExport},
+      {"accounts", "bind, list or unbind registrar accounts", AccountsHelp, RunAccounts},
+      {"sync", "bring the owned domains in line with the registrar", SyncHelp, RunSync},
   };
   return commands;
+}
+
+std::string OverviewHelp() {
+  std::string help =
+      "usage: tessaro-cli [--home DIR] COMMAND [ARGS...]\n"
+      "       tessaro-cli COMMAND --help\n"
+      "       tessaro-cli [--home DIR] --version\n"
+      "\n"
+      "  --home DIR  use DIR as the program directory (res/, the database sqlite.dll, the log\n"
+      "              Test.log); by default the folder of tessaro-cli\n"
+      "\n"
+      "commands:\n";
+  for (const Command& command : AllCommands()) {
+    help += "  " + std::string(command.name) +
+            std::string(10 - std::string(command.name).size(), ' ') + command.summary + "\n";
+  }
+  help +=
+      "\n"
+      "WHOIS results (whois, query, followed, export) are JSON lines with the keys\n"
+      "  domain state state_name registrant_status registration_date expiration_date\n"
+      "  sponsoring_registrar registrant_organization registrant_name administrative_email\n"
+      "  status name_server whois_server updated_date rowid\n"
+      "(tsv and csv use them as column titles). Lists (status, name_server) are joined by \";\";\n"
+      "rowid is empty unless the result is a followed row. state and state_name:\n" +
+      StateTableHelp() +
+      "\n"
+      "exit status:\n"
+      "  0        done: every name answered, every account synchronised\n"
+      "  1        error: a file, the database or the registrar failed\n"
+      "  2        bad usage; nothing was done\n"
+      "  3        done, but some names or accounts failed (no answer after all attempts,\n"
+      "           rate limit, input lines that are no names, accounts not synchronised)\n"
+      "  128+N    stopped by signal N: 130 Ctrl+C, 143 SIGTERM, 129 SIGHUP; what finished\n"
+      "           is written\n"
+      "\n"
+      "environment (read once at start-up):\n"
+      "  TESSARO_WHOIS_SERVERS  NAME=HOST[:PORT],... sends the WHOIS traffic of a server key\n"
+      "                         (.com, --.cn, ...) or server host to HOST:PORT instead\n"
+      "  TESSARO_API_BASE       base URL of the registrar API\n";
+  return help;
 }
 
 int UsageError(const std::string& message) {

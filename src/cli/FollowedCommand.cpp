@@ -23,13 +23,7 @@ namespace {
 
 constexpr auto kStopPoll = std::chrono::milliseconds(100);
 
-// The page sorts by its columns 1-10: the stored fields from domain to name servers.
-std::vector<StoreCli::SortColumn> SortColumns() {
-  std::vector<StoreCli::SortColumn> columns;
-  for (int column = 1; column <= 10; ++column)
-    columns.push_back({WhoisFieldKey(column + 1), column});
-  return columns;
-}
+using StoreCli::StoreKind;
 
 std::string RowLine(const WhoisResult& record) {
   return RecordLine(WhoisRecord(record), RecordFormat::kJsonl);
@@ -39,27 +33,39 @@ void PrintRow(const WhoisResult& record) { std::cout << RowLine(record); }
 
 // followed list [FILTER...]: the rows of the page (all by default), filtered and sorted.
 int List(const std::vector<std::string>& words) {
-  CliArgs args(words, StoreCli::FilterOptions(), {"--desc"});
+  CliArgs args(words, StoreCli::FilterOptions(StoreKind::kFollowed),
+               StoreCli::FilterFlags(StoreKind::kFollowed));
   if (!args.error().empty()) return UsageError("followed list: " + args.error());
   if (!args.positionals().empty()) {
     return UsageError("followed list: unexpected \"" + args.positionals().front() + "\"");
   }
-  OtherDomainStore& store = OtherDomainStore::Instance();
   std::string error;
-  if (!StoreCli::ApplyFilter(&args, SortColumns(), &store.filter(), &error)) {
+  if (!StoreCli::ApplyFilter(&args, StoreKind::kFollowed, &error)) {
     return UsageError("followed list: " + error);
   }
   const int page = StoreCli::Page(&args);
   if (!args.error().empty()) return UsageError("followed list: " + args.error());
   if (!StoreCli::OpenDatabase("followed list")) return kExitFailure;
-  CallbackSink sink([](int message, std::intptr_t wparam) {
-    if (message == msg::kFollowedRow) PrintRow(*reinterpret_cast<const WhoisResult*>(wparam));
-  });
-  store.GetRowsByPage(page);
+  StoreCli::ForEachFollowedRow(page, PrintRow);
+  OtherDomainStore& store = OtherDomainStore::Instance();
   std::cerr << store.GetCount() << " of " << store.GetTotalCount() << " followed domains match; "
             << store.GetWillExpireCount() << " expire soon, " << store.GetExpiredCount()
             << " expired\n";
   return kExitOk;
+}
+
+// The row ids among the words; false with the error for the user when a word is none.
+bool ReadRowIds(const std::vector<std::string>& words, std::vector<int>* row_ids,
+                std::string* error) {
+  for (const std::string& word : words) {
+    if (word.empty() || word.size() > 9 ||
+        word.find_first_not_of("0123456789") != std::string::npos) {
+      *error = "\"" + word + "\" is no row id";
+      return false;
+    }
+    row_ids->push_back(std::stoi(word));
+  }
+  return true;
 }
 
 // followed add [--query] NAME...: follows the names, with their WHOIS data when --query is given.
@@ -116,12 +122,8 @@ int Requery(const std::vector<std::string>& words) {
     return UsageError("followed requery: give row ids or --all");
   }
   std::vector<int> row_ids;
-  for (const std::string& word : args.positionals()) {
-    const std::u16string text = Utf8ToUtf16(word);
-    if (text.size() > 9 || text.find_first_not_of(u"0123456789") != std::u16string::npos) {
-      return UsageError("followed requery: \"" + word + "\" is no row id");
-    }
-    row_ids.push_back(std::stoi(word));
+  if (std::string error; !ReadRowIds(args.positionals(), &row_ids, &error)) {
+    return UsageError("followed requery: " + error);
   }
   if (!StoreCli::OpenDatabase("followed requery")) return kExitFailure;
   OtherDomainStore& store = OtherDomainStore::Instance();
@@ -159,15 +161,73 @@ int Requery(const std::vector<std::string>& words) {
   return failed == 0 ? kExitOk : kExitSomeFailed;
 }
 
+// followed remove ROWID...: stops following the rows, in one transaction; prints them as they
+// were. Row ids that are not followed are reported and make the exit status 3.
+int Remove(const std::vector<std::string>& words) {
+  CliArgs args(words, {}, {});
+  if (!args.error().empty()) return UsageError("followed remove: " + args.error());
+  if (args.positionals().empty()) return UsageError("followed remove: give row ids");
+  std::vector<int> row_ids;
+  if (std::string error; !ReadRowIds(args.positionals(), &row_ids, &error)) {
+    return UsageError("followed remove: " + error);
+  }
+  if (!StoreCli::OpenDatabase("followed remove")) return kExitFailure;
+  OtherDomainStore& store = OtherDomainStore::Instance();
+  std::vector<int> followed;
+  std::string removed;
+  bool all_followed = true;
+  for (int row_id : row_ids) {
+    WhoisResult record;
+    if (!store.GetInfoByRowID(&record, row_id))
+      return Failure("followed remove: cannot read the rows");
+    if (record.domain.empty()) {
+      std::cerr << "tessaro-cli: followed remove: row " << row_id << " is not followed\n";
+      all_followed = false;
+      continue;
+    }
+    followed.push_back(row_id);
+    removed += RowLine(record);
+  }
+  if (!followed.empty() && !store.DeleteFromOtherList(followed)) {
+    return Failure("followed remove: the database refused; nothing was removed");
+  }
+  std::cout << removed;
+  return all_followed ? kExitOk : kExitSomeFailed;
+}
+
 }  // namespace
+
+std::string FollowedHelp() {
+  return "usage: tessaro-cli followed list [FILTER...]\n"
+         "       tessaro-cli followed add [--query] NAME...\n"
+         "       tessaro-cli followed remove ROWID...\n"
+         "       tessaro-cli followed requery (--all | ROWID...)\n"
+         "\n"
+         "The followed domains: domains of others whose WHOIS data you keep. Rows are printed as\n"
+         "JSON lines with the keys of every WHOIS result (see tessaro-cli --help), rowid set.\n"
+         "  list     the rows, filtered and sorted (by domain unless --sort says otherwise); a\n"
+         "           count goes to standard error\n"
+         "  add      follow names; with --query each is queried once first and its WHOIS data\n"
+         "           stored; prints the new rows\n"
+         "  remove   stop following the rows; prints them as they were; exit 3 when a row id\n"
+         "           is not followed\n"
+         "  requery  query the rows' domains anew (up to 30 attempts while the network fails)\n"
+         "           and store the answers; a domain without an answer keeps its stored data\n"
+         "           (exit 3); Ctrl+C, SIGTERM or SIGHUP stops after the query in progress and\n"
+         "           stores what was answered (exit 128 + signal)\n"
+         "\n"
+         "FILTER (list; export followed takes them too):\n" +
+         StoreCli::FilterHelp(StoreKind::kFollowed);
+}
 
 int RunFollowed(const std::vector<std::string>& args) {
   const std::string sub = args.empty() ? "" : args.front();
   const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
   if (sub == "list") return List(rest);
   if (sub == "add") return Add(rest);
+  if (sub == "remove") return Remove(rest);
   if (sub == "requery") return Requery(rest);
-  return UsageError("followed: say list, add or requery");
+  return UsageError("followed: say list, add, remove or requery");
 }
 
 }  // namespace tessaro::cli

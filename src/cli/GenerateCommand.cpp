@@ -62,6 +62,31 @@ void PrintNames(const DomainGenerator& generator) {
 
 }  // namespace
 
+std::string GenerateHelp() {
+  return "usage: tessaro-cli generate [--letters N] [--digits N] [--digits-first]\n"
+         "                            [--into front|back] [--front FILE] [--back FILE] [--swap]\n"
+         "                            [--suffix LIST] [--custom \".a;.b\"] [--yes]\n"
+         "                            [--query [query options]]\n"
+         "\n"
+         "The generator page: every front line joined with every back line gives the prefixes,\n"
+         "and every prefix with every suffix the names, printed one per line or queried.\n"
+         "\n"
+         "  --letters N, --digits N  fill one box with every combination of N letters a-z and N\n"
+         "                           digits 0-9 (each 0-4, together at most 4), letters first\n"
+         "                           unless --digits-first; the front box unless --into back\n"
+         "  --front FILE, --back FILE  word lists for the boxes (read as query reads lists)\n"
+         "  --swap                   put the back part first\n"
+         "  --suffix LIST            the page's suffix boxes: .com,.net,.org,.biz,.info,.name,\n"
+         "                           .wang,.top,.cc,.cn,.com.cn,.net.cn,.org.cn,.中国\n"
+         "  --custom \".a;.b\"         further suffixes separated by \";\" (they come first)\n"
+         "  --yes                    go on above 100,000 joined prefixes (refused above\n"
+         "                           15,000,000)\n"
+         "  --query                  query the names as tessaro-cli query does; takes its\n"
+         "                           --threads --attempts --delay --detail --format --output\n"
+         "\n"
+         "Without suffixes the prefixes themselves are the names.\n";
+}
+
 int RunGenerate(const std::vector<std::string>& args) {
   std::set<std::string> values = {"--letters", "--digits", "--into",  "--front",
                                   "--back",    "--suffix", "--custom"};

@@ -2,10 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "base/Messages.h"
-#include "base/StrRes.h"
-#include "base/Text.h"
-#include "cli/CallbackSink.h"
 #include "cli/CliArgs.h"
 #include "cli/Commands.h"
 #include "cli/StoreCli.h"
@@ -14,54 +10,27 @@
 namespace tessaro::cli {
 namespace {
 
-constexpr int kNoGroupText = 401;
+using StoreCli::StoreKind;
 
-const std::vector<StoreCli::SortColumn> kSortColumns = {{"domain", 0},
-                                                        {"status", 1},
-                                                        {"registrant_organization", 2},
-                                                        {"registrant_name", 3},
-                                                        {"registration_date", 4},
-                                                        {"expiration_date", 5},
-                                                        {"template", 6},
-                                                        {"group", 7},
-                                                        {"name_server", 8},
-                                                        {"auto_renew", 9},
-                                                        {"remarks", 10},
-                                                        {"account", 11}};
-
-// mine list [FILTER...] [--status S] [--group G | --no-group] [--template T]: the owned domains
-// of the page (all by default), filtered and sorted.
+// mine list [FILTER...]: the owned domains of the page (all by default), filtered and sorted.
 int List(const std::vector<std::string>& words) {
-  std::set<std::string> options = StoreCli::FilterOptions();
-  options.insert({"--status", "--group", "--template"});
-  CliArgs args(words, options, {"--desc", "--no-group"});
+  CliArgs args(words, StoreCli::FilterOptions(StoreKind::kMine),
+               StoreCli::FilterFlags(StoreKind::kMine));
   if (!args.error().empty()) return UsageError("mine list: " + args.error());
   if (!args.positionals().empty()) {
     return UsageError("mine list: unexpected \"" + args.positionals().front() + "\"");
   }
-  if (args.Has("--group") && args.Has("--no-group")) {
-    return UsageError("mine list: --group and --no-group exclude each other");
-  }
-  MyDomainStore& store = MyDomainStore::Instance();
-  DomainFilter& filter = store.filter();
   std::string error;
-  if (!StoreCli::ApplyFilter(&args, kSortColumns, &filter, &error)) {
+  if (!StoreCli::ApplyFilter(&args, StoreKind::kMine, &error)) {
     return UsageError("mine list: " + error);
   }
-  filter.status = Utf8ToUtf16(args.Value("--status").value_or(""));
-  filter.template_name = Utf8ToUtf16(args.Value("--template").value_or(""));
-  filter.group = args.Has("--no-group") ? StrRes::Instance().Get(kNoGroupText)
-                                        : Utf8ToUtf16(args.Value("--group").value_or(""));
   const int page = StoreCli::Page(&args);
   if (!args.error().empty()) return UsageError("mine list: " + args.error());
   if (!StoreCli::OpenDatabase("mine list")) return kExitFailure;
-  CallbackSink sink([](int message, std::intptr_t wparam) {
-    if (message == msg::kMyDomainRow) {
-      const auto& record = *reinterpret_cast<const MyDomainRecord*>(wparam);
-      std::cout << RecordLine(StoreCli::MyDomainOutput(record), RecordFormat::kJsonl);
-    }
+  StoreCli::ForEachOwnedRow(page, [](const MyDomainRecord& record) {
+    std::cout << RecordLine(StoreCli::MyDomainOutput(record), RecordFormat::kJsonl);
   });
-  store.GetRowsByPage(page);
+  MyDomainStore& store = MyDomainStore::Instance();
   std::cerr << store.GetCount() << " of " << store.GetTotalCount() << " owned domains match; "
             << store.GetWillExpireCount() << " expire soon, " << store.GetExpiredCount()
             << " expired\n";
@@ -69,6 +38,19 @@ int List(const std::vector<std::string>& words) {
 }
 
 }  // namespace
+
+std::string MineHelp() {
+  return "usage: tessaro-cli mine list [FILTER...]\n"
+         "\n"
+         "Prints the owned domains of the bound registrar accounts, as the last sync stored\n"
+         "them, as JSON lines with the keys domain, status, registrant_organization,\n"
+         "registrant_name, registration_date, expiration_date, template, group, name_server,\n"
+         "regist_remind, auto_renew, remarks, account, record_update_time, rowid; sorted by\n"
+         "domain unless --sort says otherwise. A count goes to standard error.\n"
+         "\n"
+         "FILTER:\n" +
+         StoreCli::FilterHelp(StoreKind::kMine);
+}
 
 int RunMine(const std::vector<std::string>& args) {
   if (args.empty() || args.front() != "list") return UsageError("mine: say list");

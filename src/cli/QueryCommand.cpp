@@ -39,6 +39,41 @@ void AddNames(const std::vector<std::u16string>& names, const std::vector<std::u
 
 }  // namespace
 
+std::string QueryHelp() {
+  return "usage: tessaro-cli query [OPTIONS] [FILE|-]\n"
+         "\n"
+         "Queries the names of a list (one per line; standard input without FILE or with -)\n"
+         "with the query page's workers, attempts and pauses, and writes one result per name\n"
+         "in list order, each as soon as it and every name before it are answered.\n"
+         "\n"
+         "The list may be UTF-8 or GB18030 (as this program's TXT exports are; a byte-order\n"
+         "mark is obeyed), with LF, CR LF or CR line ends. Each line is normalised as the\n"
+         "query page does: trimmed, lower case, without a leading \"www.\" or a trailing dot;\n"
+         "a URL is reduced to its host and full-width letters, digits and \"。\" to ASCII. A\n"
+         "line that cannot be a domain name is reported on standard error with its line\n"
+         "number and not queried; a name listed twice is queried once. A name no registry can\n"
+         "hold (a label beginning or ending with \"-\", \"_\", an empty label) is answered as\n"
+         "bad_name without any request.\n"
+         "\n"
+         "  --threads N    workers, 1-15 (default 10)\n"
+         "  --attempts N   attempts per name while the network fails, 1-30 (default 10)\n"
+         "  --delay S      whole seconds added to the fixed 0.5 s pause after every attempt,\n"
+         "                 0-10 (default 0); slows the run below a registry's rate limit\n"
+         "  --detail       also ask the registrar's WHOIS server for the registrant details\n"
+         "                 of .com, .net, .cc and .tv names\n"
+         "  --suffix LIST  join every bare label (a line without a dot) with every suffix of\n"
+         "                 LIST, e.g. .com,.net,.cn; lines with a dot are queried as they are\n"
+         "  --format F     jsonl (default), tsv or csv; tsv and csv begin with the keys\n"
+         "  --output FILE  write the results to FILE instead of standard output\n"
+         "\n"
+         "N names on T workers take at least N x (0.5 s + delay) / T. At a terminal a progress\n"
+         "line is shown; at the end a summary on standard error names the names without an\n"
+         "answer. Exit 0 when every name was answered, 3 when some were not (network error\n"
+         "after all attempts, rate limit) or lines were refused, 128 + N when signal N\n"
+         "(Ctrl+C, SIGTERM, SIGHUP) stopped the run: the answers that came are written.\n"
+         "See tessaro-cli --help for the result keys and states.\n";
+}
+
 int RunQuery(const std::vector<std::string>& args) {
   std::set<std::string> values = QueryValueOptions();
   values.insert("--suffix");

@@ -1,35 +1,41 @@
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "cli/CliArgs.h"
 #include "cli/RecordOutput.h"
+#include "query/WhoisResult.h"
 #include "registrar/AccountRecord.h"
-#include "store/DomainFilter.h"
 #include "store/MyDomainRecord.h"
 
-// What the store commands (followed, mine, accounts) share: the filter options of the pages and the
-// JSON lines they print.
+// What the store commands (followed, mine, export, accounts) share: the filter options of the
+// pages, the rows they select and the records they print.
 namespace tessaro::cli::StoreCli {
 
-// A sort column by the name the user types, and the store's number for it.
-struct SortColumn {
-  const char* name;
-  int number;
-};
+enum class StoreKind { kFollowed, kMine };
 
-// The options every list command takes: --reg-from --reg-to --exp-from --exp-to --suffix
-// --keyword --position --min-length --max-length --sort --page, and the flag --desc.
-std::set<std::string> FilterOptions();
+// The options that select rows, for list and export: --reg-from --reg-to --exp-from --exp-to
+// --suffix --keyword --position --min-length --max-length --sort --page, and for the owned
+// domains --status --group --template; the flags --desc and (owned domains) --no-group.
+std::set<std::string> FilterOptions(StoreKind kind);
+std::set<std::string> FilterFlags(StoreKind kind);
 
-// Applies the options to the filter. False with the error for the user when one is invalid.
-bool ApplyFilter(CliArgs* args, const std::vector<SortColumn>& columns, DomainFilter* filter,
-                 std::string* error);
+// Sets the store's filter from the options. Dates must be YYYY-MM-DD; a range may be open at
+// either end. False with the error for the user when an option is invalid.
+bool ApplyFilter(CliArgs* args, StoreKind kind, std::string* error);
 
-// The --page option: 1-based, 0 (the default) for every row.
+// The --page option: 1-based, 0 (the default) for every row. Sets the error of args.
 int Page(CliArgs* args);
+
+// The filter options as the help describes them, with the store's sort columns and page size.
+std::string FilterHelp(StoreKind kind);
+
+// Every row of the filtered, sorted page, in order.
+void ForEachFollowedRow(int page, const std::function<void(const WhoisResult&)>& visit);
+void ForEachOwnedRow(int page, const std::function<void(const MyDomainRecord&)>& visit);
 
 // Opens the database first, so that a file that cannot be opened is one clear error.
 bool OpenDatabase(const std::string& command);

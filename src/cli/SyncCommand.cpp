@@ -17,6 +17,7 @@
 #include "cli/StoreCli.h"
 #include "registrar/AccountStore.h"
 #include "registrar/DomainSync.h"
+#include "registrar/RegistrarApi.h"
 
 namespace tessaro::cli {
 namespace {
@@ -102,6 +103,16 @@ std::string PlainLines(const std::u16string& log) {
 
 }  // namespace
 
+std::string SyncHelp() {
+  return "usage: tessaro-cli sync\n"
+         "\n"
+         "Brings the owned domains in line with every bound account at the registrar\n"
+         "(TESSARO_API_BASE): the first time every domain is downloaded, later only what\n"
+         "changed. Prints the synchronisation log; at a terminal a progress line is shown.\n"
+         "Exit 0 when every account was synchronised, 3 when some were not, 1 when none is\n"
+         "bound, 128 + N when signal N stopped it at the next safe point.\n";
+}
+
 int RunSync(const std::vector<std::string>& args) {
   if (!args.empty()) return UsageError("sync: unexpected \"" + args.front() + "\"");
   if (!StoreCli::OpenDatabase("sync")) return kExitFailure;
@@ -131,7 +142,10 @@ int RunSync(const std::vector<std::string>& args) {
 
   std::cout << PlainLines(sync.log());
   if (signal != 0) return StoppedExitStatus(signal);
-  return sync.incomplete_accounts() == 0 ? kExitOk : kExitSomeFailed;
+  if (sync.incomplete_accounts() == 0) return kExitOk;
+  std::cerr << "tessaro-cli: " << sync.incomplete_accounts() << " of " << accounts
+            << " accounts not synchronised (registrar API: " << RegistrarApi::ApiBase() << ")\n";
+  return kExitSomeFailed;
 }
 
 }  // namespace tessaro::cli

@@ -11,6 +11,20 @@
 
 namespace tessaro::cli {
 
+std::string WhoisHelp() {
+  return "usage: tessaro-cli whois [--detail] NAME...\n"
+         "\n"
+         "Queries each name once (no retries, no pause) and prints one JSON line per name with\n"
+         "the keys of every WHOIS result (see tessaro-cli --help). Names are normalised as the\n"
+         "query list does.\n"
+         "\n"
+         "  --detail   also ask the registrar's WHOIS server for the registrant details of\n"
+         "             .com, .net, .cc and .tv names\n"
+         "\n"
+         "Exit 0 when every name was answered, 3 when one got no answer (network error, rate\n"
+         "limit). For lists use tessaro-cli query.\n";
+}
+
 // tessaro-cli whois [--detail] NAME...: queries each name once, as the query list would hold it,
 // and prints one JSON line per name. Exit 3 when a name got no answer (network, rate limit).
 int RunWhois(const std::vector<std::string>& args) {

@@ -68,6 +68,17 @@ const char* StateName(std::optional<int> state, bool queried) {
   return queried ? "unknown" : "not_queried";
 }
 
+std::string StateTableHelp() {
+  std::string help;
+  for (const StateNameEntry& entry : kStateNames) {
+    const std::string number = std::to_string(entry.state);
+    help += "  " + number + std::string(4 - number.size(), ' ') + entry.name + "\n";
+  }
+  return help +
+         "  null  not_queried (a followed row added without --query)\n"
+         "  null  unknown (a status text that names no state)\n";
+}
+
 bool IsUnanswered(std::optional<int> state) {
   return state == kWhoisNetworkError || state == kWhoisLimitExceeded;
 }

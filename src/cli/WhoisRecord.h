@@ -24,6 +24,9 @@ std::optional<int> StateOfStatusText(std::u16string_view text);
 // "not_queried" for no state and an empty status, "unknown" for no state and another status.
 const char* StateName(std::optional<int> state, bool queried);
 
+// The states and their names as the help lists them, one per line.
+std::string StateTableHelp();
+
 // Whether a result of this state leaves the name without an answer: the network failed or the
 // registry refused to answer (rate limit).
 bool IsUnanswered(std::optional<int> state);

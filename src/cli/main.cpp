@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,19 +14,52 @@
 namespace {
 
 using tessaro::cli::AllCommands;
+using tessaro::cli::Command;
 using tessaro::cli::kExitFailure;
 using tessaro::cli::kExitOk;
 using tessaro::cli::UsageError;
 
-void PrintHelp() {
-  std::cout << "usage: tessaro-cli [--home DIR] COMMAND [ARGS...]\n"
-               "       tessaro-cli [--home DIR] --version\n\n"
-               "--home DIR  use DIR as the program directory (res/, database, log)\n\n"
-               "commands:\n";
-  for (const auto& command : AllCommands()) {
-    const bool has_arguments = command.usage[0] != '\n';
-    std::cout << "  " << command.name << (has_arguments ? " " : "") << command.usage << "\n";
+// The resource files every command reads, with what they hold.
+constexpr std::pair<const char*, const char*> kResourceFiles[] = {
+    {"res/strres.str", "the texts of messages and states"},
+    {"res/whoisparse.str", "the WHOIS parsing rules"},
+    {"res/pin.str", "the pinyin syllables"},
+    {"res/version.str", "the program version"},
+};
+
+const Command* FindCommand(const std::string& name) {
+  for (const Command& command : AllCommands()) {
+    if (name == command.name) return &command;
   }
+  return nullptr;
+}
+
+// Whether the words ask for help before a "--" that ends the options.
+bool AsksForHelp(const std::vector<std::string>& words) {
+  const auto end = std::find(words.begin(), words.end(), "--");
+  return std::find(words.begin(), end, "--help") != end ||
+         std::find(words.begin(), end, "-h") != end;
+}
+
+// A program directory without its resource files would run with empty texts and rules; say
+// what is missing instead.
+bool HasResources() {
+  const std::filesystem::path dir = tessaro::ProgramDir::Path();
+  std::error_code error;
+  if (!std::filesystem::is_directory(dir / "res", error)) {
+    std::cerr << "tessaro-cli: the program directory " << dir.string()
+              << " has no res/ folder (texts, WHOIS rules, pinyin, version); give the program "
+                 "directory with --home DIR\n";
+    return false;
+  }
+  bool complete = true;
+  for (const auto& [file, holds] : kResourceFiles) {
+    if (!std::filesystem::is_regular_file(dir / file, error)) {
+      std::cerr << "tessaro-cli: " << (dir / file).string() << " is missing (" << holds << ")\n";
+      complete = false;
+    }
+  }
+  return complete;
 }
 
 int PrintVersion() {
@@ -42,9 +77,20 @@ int main(int argc, char** argv) {
     tessaro::ProgramDir::Set(args[1]);
     args.erase(args.begin(), args.begin() + 2);
   }
-  if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-    PrintHelp();
+  if (args.empty() || args[0] == "--help" || args[0] == "-h" ||
+      (args[0] == "help" && args.size() == 1)) {
+    std::cout << tessaro::cli::OverviewHelp();
     return args.empty() ? tessaro::cli::kExitUsage : kExitOk;
+  }
+  if (args[0] == "help") args = {args[1], "--help"};
+  const Command* command = FindCommand(args[0]);
+  if (command == nullptr && args[0] != "--version") {
+    return UsageError("unknown command \"" + args[0] + "\" (see tessaro-cli --help)");
+  }
+  const std::vector<std::string> words(args.begin() + 1, args.end());
+  if (command != nullptr && AsksForHelp(words)) {
+    std::cout << command->help();
+    return kExitOk;
   }
   tessaro::cli::RememberInvocationDirectory();
   if (!tessaro::ProgramDir::Enter()) {
@@ -52,10 +98,8 @@ int main(int argc, char** argv) {
               << tessaro::ProgramDir::Path().string() << "\n";
     return kExitFailure;
   }
+  if (!HasResources()) return kExitFailure;
   tessaro::RegisterResourceLoaders();
-  if (args[0] == "--version") return PrintVersion();
-  for (const auto& command : AllCommands()) {
-    if (args[0] == command.name) return command.run({args.begin() + 1, args.end()});
-  }
-  return UsageError("unknown command \"" + args[0] + "\" (see tessaro-cli --help)");
+  if (command == nullptr) return PrintVersion();
+  return command->run(words);
 }

@@ -114,6 +114,83 @@ TEST(ExportCommandTest, FollowedAndOwnedDomainsComeFromTheDatabase) {
   EXPECT_EQ(FileBytes(dir.path() / "f.txt"), "example.com\r\n");
 }
 
+// export followed|mine take the filters of list, and every kind writes csv and jsonl with the
+// keys the listing commands print.
+TEST(ExportCommandTest, StoreExportsTakeTheListFiltersAndWriteCsvAndJsonLines) {
+  TempProgramDir dir(TempProgramDir::Contents::kInstalledResources);
+  for (const auto& [name, expiry] :
+       {std::pair{u"b.com", u"2031-02-03"}, {u"a.com", u"2030-01-01"}, {u"c.net", u"2031-05-05"}}) {
+    WhoisResult followed;
+    followed.domain = name;
+    followed.registrant_status = u"已注册";
+    followed.expiration_date = expiry;
+    followed.name_server = u"ns1.x.com;ns2.x.com;";
+    ASSERT_TRUE(OtherDomainStore::Instance().InsertToOther(followed));
+  }
+  MyDomainRecord mine;
+  mine.domain_name_id = u"9";
+  mine.domain_name = u"mine.cn";
+  mine.expiration_date = u"2031-02-03 18:00:00";
+  mine.name_server = u"ns1.example-dns.cn,ns2.example-dns.cn";
+  mine.varnel_id = u"4242";
+  ASSERT_TRUE(MyDomainStore::Instance().InsertToMyDomainName(mine));
+
+  const CliResult csv =
+      Export(dir, {"followed", "f.csv", "--suffix", ".com", "--sort", "expiration_date", "--desc"});
+  EXPECT_EQ(csv.exit_code, 0) << csv.err;
+  const std::string csv_text = FileBytes(dir.path() / "f.csv");
+  EXPECT_TRUE(csv_text.starts_with("domain,state,state_name,registrant_status,")) << csv_text;
+  EXPECT_NE(csv_text.find("\r\nb.com,0,registered,已注册,,2031-02-03,"), std::string::npos)
+      << csv_text;
+  EXPECT_LT(csv_text.find("b.com"), csv_text.find("a.com"));
+  EXPECT_EQ(csv_text.find("c.net"), std::string::npos);
+  EXPECT_NE(csv_text.find(",ns1.x.com;ns2.x.com,"), std::string::npos) << csv_text;
+
+  const CliResult jsonl = Export(dir, {"followed", "f.jsonl", "--exp-from", "2031-01-01"});
+  EXPECT_EQ(jsonl.exit_code, 0) << jsonl.err;
+  const std::string jsonl_text = FileBytes(dir.path() / "f.jsonl");
+  EXPECT_EQ(jsonl_text.find("a.com"), std::string::npos);
+  EXPECT_NE(jsonl_text.find("\"domain\":\"b.com\""), std::string::npos);
+  EXPECT_NE(jsonl_text.find("\"rowid\":\"1\""), std::string::npos);
+  EXPECT_NE(jsonl_text.find("\"domain\":\"c.net\""), std::string::npos);
+
+  // The end day holds a value with a time of that day.
+  const CliResult owned = Export(dir, {"mine", "m.jsonl", "--exp-to", "2031-02-03"});
+  EXPECT_EQ(owned.exit_code, 0) << owned.err;
+  EXPECT_NE(FileBytes(dir.path() / "m.jsonl")
+                .find("\"name_server\":\"ns1.example-dns.cn;ns2.example-dns.cn\""),
+            std::string::npos)
+      << FileBytes(dir.path() / "m.jsonl");
+  const CliResult none = Export(dir, {"mine", "none.txt", "--exp-to", "2031-02-02"});
+  EXPECT_EQ(none.exit_code, 1);
+  EXPECT_NE(none.err.find("nothing to export"), std::string::npos);
+
+  const CliResult filtered_xlsx = Export(dir, {"followed", "f.xlsx", "--keyword", "c"});
+  EXPECT_EQ(filtered_xlsx.exit_code, 0) << filtered_xlsx.err;
+  const Table sheet = ReadSheet(dir.path() / "f.xlsx", "guanzhu");
+  ASSERT_EQ(sheet.size(), 2u);
+  EXPECT_EQ(sheet[1][0], "c.net");
+  const std::vector<SheetLayout> layout = ReadLayout(dir.path() / "f.xlsx");
+  ASSERT_EQ(layout.size(), 1u);
+  EXPECT_EQ(layout[0].freeze, "A2");
+  EXPECT_EQ(layout[0].filter, "A1:J2");
+}
+
+TEST(ExportCommandTest, QueryResultsGoToCsvAndJsonLinesWithTheirStates) {
+  TempProgramDir dir(TempProgramDir::Contents::kInstalledResources);
+  const CliResult csv = Export(dir, {"results", "r.csv"}, kResultLines);
+  EXPECT_EQ(csv.exit_code, 0) << csv.err;
+  const std::string text = FileBytes(dir.path() / "r.csv");
+  EXPECT_NE(text.find("\r\nexample.com,0,registered,已注册,2001-02-03,"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\r\n空闲.中国,6,unregistered,未注册,"), std::string::npos) << text;
+  const CliResult jsonl = Export(dir, {"results", "free.jsonl", "--unregistered"}, kResultLines);
+  EXPECT_EQ(jsonl.exit_code, 0) << jsonl.err;
+  EXPECT_NE(FileBytes(dir.path() / "free.jsonl").find("\"state_name\":\"unregistered\""),
+            std::string::npos);
+  EXPECT_EQ(FileBytes(dir.path() / "free.jsonl").find("example.com"), std::string::npos);
+}
+
 TEST(ExportCommandTest, BadUsageAndNothingToExportAreClearErrors) {
   TempProgramDir dir(TempProgramDir::Contents::kInstalledResources);
   dir.WriteFile("bad.jsonl", kResultLines + "{\"domain\": 5}\n");
@@ -125,9 +202,12 @@ TEST(ExportCommandTest, BadUsageAndNothingToExportAreClearErrors) {
   } cases[] = {
       {{"everything", "out.txt"}, 2, "must be followed, mine or results"},
       {{"followed"}, 2, "needs KIND and FILE"},
-      {{"followed", "out.xls"}, 2, "--format txt or --format xlsx"},
-      {{"followed", "out.txt", "--format", "csv"}, 2, "--format txt or --format xlsx"},
-      {{"mine", "out.txt", "--unregistered"}, 2, "belong to export results"},
+      {{"followed", "out.xls"}, 2, "--format txt, xlsx, csv or jsonl"},
+      {{"followed", "out.txt", "--format", "xml"}, 2, "--format txt, xlsx, csv or jsonl"},
+      {{"mine", "out.txt", "--unregistered"}, 2, "--unregistered does not belong to export mine"},
+      {{"followed", "out.txt", "--group", "g"}, 2, "--group does not belong to export followed"},
+      {{"results", "out.txt", "--suffix", ".com"}, 2, "--suffix does not belong to export results"},
+      {{"followed", "out.txt", "--exp-from", "2024-02-30"}, 2, "--exp-from takes a date"},
       {{"followed", "out.xlsx"}, 1, "nothing to export"},
       {{"mine", "out.txt"}, 1, "nothing to export"},
       {{"results", "out.xlsx", "--input", "missing.jsonl"}, 1, "cannot read missing.jsonl"},
@@ -140,7 +220,7 @@ TEST(ExportCommandTest, BadUsageAndNothingToExportAreClearErrors) {
     EXPECT_EQ(result.exit_code, c.exit_code) << c.args[0] << " " << c.message;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
   }
-  for (const char* file : {"out.txt", "out.xlsx", "out.xls"}) {
+  for (const char* file : {"out.txt", "out.xlsx", "out.xls", "out.csv"}) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / file)) << file;
   }
 }

@@ -9,6 +9,7 @@
 #include "registrar/AccountStore.h"
 #include "store/SqliteDb.h"
 #include "support/CliProcess.h"
+#include "support/FakeWhoisServer.h"
 
 namespace tessaro::test {
 namespace {
@@ -111,7 +112,22 @@ TEST_F(RegistrarCliTest, SyncSaysWhenAnAccountWasNotSynchronised) {
   const CliResult result = Cli({"sync"});
   EXPECT_EQ(result.exit_code, 3) << result.err;
   EXPECT_TRUE(Contains(result.out, "second" + Text(435))) << result.out;
+  EXPECT_TRUE(Contains(
+      result.err, "1 of 2 accounts not synchronised (registrar API: " + server_.BaseUrl() + ")"))
+      << result.err;
   EXPECT_EQ(OwnedCount(), "4");
+}
+
+// A registrar that does not answer: the message says which address was tried, so a wrong
+// TESSARO_API_BASE is found at once.
+TEST_F(RegistrarCliTest, AFailedConnectionNamesTheRegistrarAddressTried) {
+  const std::string unreachable = "http://127.0.0.1:" + std::to_string(UnusedLoopbackPort());
+  setenv("TESSARO_API_BASE", unreachable.c_str(), 1);
+  const CliResult result = Cli({"accounts", "add", "someone"}, "pw\n");
+  setenv("TESSARO_API_BASE", server_.BaseUrl().c_str(), 1);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_TRUE(Contains(result.err, Text(297))) << result.err;
+  EXPECT_TRUE(Contains(result.err, "registrar API tried: " + unreachable)) << result.err;
 }
 
 }  // namespace

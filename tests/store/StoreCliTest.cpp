@@ -55,6 +55,8 @@ TEST_F(StoreCliTest, FollowedAddThenListWithFilterAndSort) {
   ASSERT_EQ(added.exit_code, 0) << added.err;
   EXPECT_EQ(Domains(added), (std::vector<std::string>{"zeta.com", "alpha.org", "beta.com"}));
   EXPECT_EQ(JsonLines(added.out)[0]["rowid"].asString(), "1");
+  EXPECT_TRUE(JsonLines(added.out)[0]["state"].isNull());
+  EXPECT_EQ(JsonLines(added.out)[0]["state_name"].asString(), "not_queried");
 
   const CliResult sorted = Cli({"followed", "list", "--sort", "domain", "--desc"});
   EXPECT_EQ(Domains(sorted), (std::vector<std::string>{"zeta.com", "beta.com", "alpha.org"}));
@@ -80,6 +82,8 @@ TEST_F(StoreCliTest, FollowedRequeryStoresTheAnswers) {
   EXPECT_EQ(rows[0]["expiration_date"].asString(), "2032-07-08");
   EXPECT_EQ(rows[0]["sponsoring_registrar"].asString(), "Some Registrar");
   EXPECT_EQ(rows[1]["registrant_status"].asString(), "未注册");
+  EXPECT_EQ(rows[1]["state"].asInt(), 6);
+  EXPECT_EQ(rows[1]["state_name"].asString(), "unregistered");
   EXPECT_NE(requery.err.find("2 re-queried, 0 failed"), std::string::npos);
 
   const CliResult queried = Cli({"followed", "add", "--query", "ALPHA.org"});
@@ -117,15 +121,70 @@ TEST_F(StoreCliTest, MineListFiltersByGroupAndSortsByAccount) {
   EXPECT_EQ(Domains(Cli({"mine", "list", "--group", "vip"})), std::vector<std::string>{"b.net"});
 }
 
+// Ranges may be open at either end; the end day holds values that carry a time of that day.
+TEST_F(StoreCliTest, DateFiltersAreOpenAtEitherEndAndHoldTheirEndDays) {
+  MyDomainStore& store = MyDomainStore::Instance();
+  const struct {
+    const char16_t* id;
+    const char16_t* name;
+    const char16_t* expiry;
+  } kRows[] = {{u"1", u"early.com", u"2024-01-09 23:59:59"},
+               {u"2", u"end-day.com", u"2024-01-31 18:30:00"},
+               {u"3", u"late.com", u"2024-03-01 00:00:00"},
+               {u"4", u"undated.com", u""}};
+  for (const auto& row : kRows) {
+    MyDomainRecord record;
+    record.domain_name_id = row.id;
+    record.domain_name = row.name;
+    record.expiration_date = row.expiry;
+    ASSERT_TRUE(store.InsertToMyDomainName(record));
+  }
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> domains;
+  } kCases[] = {
+      {{"--exp-from", "2024-01-10", "--exp-to", "2024-01-31"}, {"end-day.com"}},
+      {{"--exp-to", "2024-01-31"}, {"early.com", "end-day.com"}},
+      {{"--exp-from", "2024-01-31"}, {"end-day.com", "late.com"}},
+      {{}, {"early.com", "end-day.com", "late.com", "undated.com"}},
+  };
+  for (const auto& c : kCases) {
+    std::vector<std::string> args = {"mine", "list"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliResult result = Cli(args);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(Domains(result), c.domains) << (c.args.empty() ? "no range" : c.args[0]);
+  }
+}
+
+TEST_F(StoreCliTest, FollowedRemoveDeletesTheRowsItFindsAndPrintsThem) {
+  ASSERT_EQ(Cli({"followed", "add", "a.com", "b.com", "c.com"}).exit_code, 0);
+  const CliResult removed = Cli({"followed", "remove", "1", "3"});
+  EXPECT_EQ(removed.exit_code, 0) << removed.err;
+  EXPECT_EQ(Domains(removed), (std::vector<std::string>{"a.com", "c.com"}));
+  EXPECT_EQ(Domains(Cli({"followed", "list"})), std::vector<std::string>{"b.com"});
+  const CliResult missing = Cli({"followed", "remove", "3", "2"});
+  EXPECT_EQ(missing.exit_code, 3);
+  EXPECT_NE(missing.err.find("row 3 is not followed"), std::string::npos) << missing.err;
+  EXPECT_EQ(Domains(missing), std::vector<std::string>{"b.com"});
+  EXPECT_EQ(Domains(Cli({"followed", "list"})), std::vector<std::string>{});
+}
+
 TEST_F(StoreCliTest, BadOptionsAreClearErrors) {
   const struct {
     std::vector<std::string> args;
     std::string message;
   } kCases[] = {
-      {{"followed"}, "say list, add or requery"},
+      {{"followed"}, "say list, add, remove or requery"},
       {{"followed", "list", "--sort", "nope"}, "--sort must be one of domain"},
       {{"followed", "list", "--position", "middle"}, "--position must be any, start or end"},
-      {{"followed", "list", "--reg-from", "2020-01-01"}, "a date range needs both ends"},
+      {{"followed", "list", "--reg-from", "2020-1-1"}, "--reg-from takes a date as YYYY-MM-DD"},
+      {{"followed", "list", "--exp-to", "2023-02-29"}, "--exp-to takes a date as YYYY-MM-DD"},
+      {{"mine", "list", "--exp-from", "yesterday"}, "--exp-from takes a date as YYYY-MM-DD"},
+      {{"followed", "list", "--reg-from", "2020-02-01", "--reg-to", "2020-01-31"},
+       "--reg-to 2020-01-31 lies before --reg-from 2020-02-01"},
+      {{"followed", "remove"}, "give row ids"},
+      {{"followed", "remove", "1", "x"}, "\"x\" is no row id"},
       {{"followed", "list", "--page", "-1"}, "--page must be a whole number"},
       {{"followed", "requery"}, "give row ids or --all"},
       {{"followed", "requery", "1x"}, "\"1x\" is no row id"},

@@ -39,7 +39,12 @@ std::vector<char*> Argv(const std::string& exe, const std::vector<std::string>& 
 }  // namespace
 
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input) {
-  const std::string exe = (InstalledBinDir() / "tessaro-cli").string();
+  return RunProgram("tessaro-cli", args, input);
+}
+
+CliResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& input) {
+  const std::string exe = (InstalledBinDir() / program).string();
   char folder[] = "/tmp/tessaro-cli-XXXXXX";
   if (mkdtemp(folder) == nullptr) throw std::runtime_error("mkdtemp failed");
   const std::string in_path = std::string(folder) + "/in";

@@ -19,10 +19,30 @@ using tessaro::registrar::RegistrarServer;
 
 constexpr int kDefaultPort = 8095;
 
+constexpr char kUsage[] =
+    "usage: tessaro-registrar [--host ADDRESS] [--port N] [--seed FILE] [--db FILE]\n";
+
 int Usage(const std::string& problem) {
-  std::cerr << "tessaro-registrar: " << problem << "\n"
-            << "usage: tessaro-registrar [--host ADDRESS] [--port N] [--seed FILE] [--db FILE]\n";
+  std::cerr << "tessaro-registrar: " << problem << "\n" << kUsage;
   return 2;
+}
+
+int Help() {
+  std::cout << kUsage
+            << "\n"
+               "The reference registrar API: the endpoints under /clientapi/ that the desktop\n"
+               "program and tessaro-cli sign in to and synchronise owned domains from.\n"
+               "\n"
+               "  --host ADDRESS  address to listen on (default 127.0.0.1)\n"
+               "  --port N        port, 0-65535; 0 picks a free one (default 8095)\n"
+               "  --seed FILE     accounts and domains to start with, JSON (default\n"
+               "                  registrar-demo.json beside the program: a demo account)\n"
+               "  --db FILE       keep the registrar's data in this SQLite file (default: in\n"
+               "                  memory, gone when the server stops)\n"
+               "\n"
+               "Prints the URL it listens on; point the programs at it with\n"
+               "TESSARO_API_BASE=http://HOST:PORT. Stops on SIGINT or SIGTERM.\n";
+  return 0;
 }
 
 std::filesystem::path ProgramFolder() {
@@ -36,6 +56,9 @@ int main(int argc, char** argv) {
   options.port = kDefaultPort;
   std::string seed = (ProgramFolder() / "registrar-demo.json").string();
   const std::vector<std::string> args(argv + 1, argv + argc);
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h") return Help();
+  }
   for (size_t i = 0; i < args.size(); i += 2) {
     if (i + 1 >= args.size()) return Usage(args[i] + " needs a value");
     const std::string& value = args[i + 1];
