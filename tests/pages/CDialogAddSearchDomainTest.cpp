@@ -4,7 +4,7 @@
 #include <QInputMethodEvent>
 #include <QTest>
 
-#include "ModalWindows.h"
+#include "app/MainWindowLoop.h"
 #include "pages/CDialogAddSearchDomain.h"
 #include "query/QueryEngine.h"
 #include "skin/CSKImageButton.h"
@@ -27,7 +27,7 @@ class AddDialogTest : public testing::Test {
 
   // Runs the dialog as the query page does; `act` fills the box and presses a button.
   int Run(std::function<void()> act) {
-    test::WhenModalShows([act = std::move(act)](QWidget*) { act(); });
+    test::AnswerNextModal([act = std::move(act)](QWidget*) { act(); });
     return dialog_.DoModal();
   }
 

@@ -4,7 +4,7 @@
 #include <QDateEdit>
 #include <QTest>
 
-#include "ModalWindows.h"
+#include "app/MainWindowLoop.h"
 #include "base/StrRes.h"
 #include "pages/CDialogNewOrUpdate.h"
 #include "query/QueryEngine.h"
@@ -51,7 +51,7 @@ class EditorTest : public testing::Test {
   int Run(int mode, int key, std::function<void(QWidget*)> act) {
     dialog_.set_mode(mode);
     dialog_.set_key(key);
-    test::WhenModalShows(std::move(act));
+    test::AnswerNextModal(std::move(act));
     return dialog_.DoModal();
   }
 
