@@ -59,6 +59,25 @@ bool QueryEngine::RemoveAt(int index) {
   return true;
 }
 
+int QueryEngine::RemoveItems(std::vector<int> indexes) {
+  if (running_) return 0;
+  std::sort(indexes.begin(), indexes.end());
+  std::lock_guard lock(item_mutex_);
+  const int count = static_cast<int>(items_.size());
+  auto doomed = std::lower_bound(indexes.begin(), indexes.end(), 0);
+  int kept = 0;
+  for (int index = 0; index < count; ++index) {
+    while (doomed != indexes.end() && *doomed < index) ++doomed;
+    if (doomed != indexes.end() && *doomed == index) {
+      names_.erase(items_[index].domain);
+    } else if (kept++ != index) {
+      items_[kept - 1] = std::move(items_[index]);
+    }
+  }
+  items_.resize(kept);
+  return count - kept;
+}
+
 bool QueryEngine::Clear() {
   if (running_) return false;
   std::lock_guard lock(item_mutex_);

@@ -45,6 +45,9 @@ class QueryEngine {
   bool Add(std::u16string_view text);
   // Removes item index; later items move up. False for an index out of range or during a run.
   bool RemoveAt(int index);
+  // Removes the items at these indexes in one pass (any order; repeated indexes and indexes out
+  // of range are ignored); the others keep their order. Returns how many went; 0 during a run.
+  int RemoveItems(std::vector<int> indexes);
   // Empties the list. False during a run.
   bool Clear();
   // Sorts by page column 1-10 (fields 2-11), comparing UTF-16 code units; not stable. Remembers

@@ -199,6 +199,19 @@ TEST_F(QueryEngineTest, RemoveAtAndClearForgetTheNamesSoTheyCanComeBack) {
   EXPECT_TRUE(engine_.Add(u"a.com"));
 }
 
+TEST_F(QueryEngineTest, RemoveItemsTakesManyIndexesInOnePassAndKeepsTheOrder) {
+  AddAll({u"a.com", u"b.com", u"c.com", u"d.com", u"e.com", u"f.com"});
+  EXPECT_EQ(engine_.RemoveItems({4, 1, -1, 9, 1, 5}), 3);
+  std::vector<std::u16string> left;
+  for (const WhoisResult& item : engine_.Items()) left.push_back(item.domain);
+  EXPECT_EQ(left, (std::vector<std::u16string>{u"a.com", u"c.com", u"d.com"}));
+  EXPECT_TRUE(engine_.Add(u"b.com"));   // a removed name can come back
+  EXPECT_FALSE(engine_.Add(u"c.com"));  // a kept one is still listed
+  EXPECT_EQ(engine_.RemoveItems({}), 0);
+  EXPECT_EQ(engine_.RemoveItems({0, 1, 2, 3}), 4);
+  EXPECT_EQ(engine_.Count(), 0);
+}
+
 TEST_F(QueryEngineTest, SortComparesUtf16CodeUnitsOfTheColumnsField) {
   server_.SetReply("=b.com", kRegistered);
   server_.SetReply("=c.com", kReserved);
@@ -425,6 +438,7 @@ TEST_F(QueryEngineTest, ListAndRunSettingsCannotChangeUnderARunningRun) {
     if (event.index != 0 || event.message != msg::kQueryItemAttempt) return;
     accepted["Add"] = engine_.Add(u"c.com");
     accepted["RemoveAt"] = engine_.RemoveAt(1);
+    accepted["RemoveItems"] = engine_.RemoveItems({1}) != 0;
     accepted["Clear"] = engine_.Clear();
     accepted["Sort"] = engine_.Sort(1, true);
     accepted["Start"] = engine_.Start();
@@ -433,7 +447,7 @@ TEST_F(QueryEngineTest, ListAndRunSettingsCannotChangeUnderARunningRun) {
   });
   Run(1, 1);
   for (const auto& [operation, was_accepted] : accepted) EXPECT_FALSE(was_accepted) << operation;
-  EXPECT_EQ(accepted.size(), 5u);
+  EXPECT_EQ(accepted.size(), 6u);
   EXPECT_EQ(engine_.Count(), 2);
   EXPECT_EQ(sink_.Count(msg::kQueryRunFinished), 1);
   EXPECT_EQ(engine_.threads(), 15);
