@@ -1,6 +1,7 @@
 #include "skin/CSKListCtrl.h"
 
 #include <QAbstractTableModel>
+#include <QItemSelection>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -44,6 +45,16 @@ class CSKListCtrl::Model final : public QAbstractTableModel {
     beginInsertColumns({}, index, index);
     columns_.insert(columns_.begin() + index, std::move(column));
     endInsertColumns();
+  }
+
+  QString Title(int index) const {
+    return index >= 0 && index < columnCount({}) ? columns_[index].title : QString();
+  }
+
+  void SetTitle(int index, const QString& title) {
+    if (index < 0 || index >= columnCount({})) return;
+    columns_[index].title = title;
+    emit headerDataChanged(Qt::Horizontal, index, index);
   }
 
   void SetSource(TextSource source) {
@@ -151,6 +162,12 @@ void CSKListCtrl::InsertColumn(int index, const QString& title, int width,
 
 int CSKListCtrl::ColumnCount() const { return model_->columnCount({}); }
 
+QString CSKListCtrl::ColumnTitle(int index) const { return model_->Title(index); }
+
+void CSKListCtrl::SetColumnTitle(int index, const QString& title) {
+  model_->SetTitle(index, title);
+}
+
 void CSKListCtrl::SetTextSource(TextSource source) { model_->SetSource(std::move(source)); }
 
 void CSKListCtrl::SetItemCount(int count) { model_->SetRows(count); }
@@ -158,5 +175,18 @@ void CSKListCtrl::SetItemCount(int count) { model_->SetRows(count); }
 int CSKListCtrl::ItemCount() const { return model_->rowCount({}); }
 
 void CSKListCtrl::RedrawItems(int first, int last) { model_->Redraw(first, last); }
+
+// From the selection's ranges, so that a selection of every row of a long list costs no index
+// per row.
+std::vector<int> CSKListCtrl::SelectedRows() const {
+  std::vector<int> rows;
+  const QItemSelection selection = selectionModel()->selection();
+  for (const QItemSelectionRange& range : selection) {
+    for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(row);
+  }
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  return rows;
+}
 
 }  // namespace tessaro

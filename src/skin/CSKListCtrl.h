@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QTableView>
 #include <functional>
+#include <vector>
 
 #include "skin/SkinnedControl.h"
 
@@ -30,12 +31,16 @@ class CSKListCtrl : public QTableView, public SkinnedControl {
   void InsertColumn(int index, const QString& title, int width,
                     Qt::Alignment alignment = Qt::AlignLeft);
   int ColumnCount() const;
+  QString ColumnTitle(int index) const;
+  void SetColumnTitle(int index, const QString& title);
   void SetTextSource(TextSource source);
   // Sets the number of rows; selected rows that still exist stay selected.
   void SetItemCount(int count);
   int ItemCount() const;
   // Draws the rows again (their texts changed).
   void RedrawItems(int first, int last);
+  // The selected rows in ascending order.
+  std::vector<int> SelectedRows() const;
 
   CSKHeaderCtrl* Header() const { return header_; }
   QColor TextColor() const { return text_color_; }

@@ -85,6 +85,31 @@ TEST_F(ListTest, SelectionSurvivesAGrowingRowCount) {
   EXPECT_TRUE(list_->selectionModel()->selectedRows().isEmpty());
 }
 
+TEST_F(ListTest, SelectedRowsComeInAscendingOrderFromEveryRange) {
+  list_->SetItemCount(10);
+  list_->selectRow(7);
+  QTest::mouseClick(list_->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                    list_->visualRect(list_->model()->index(2, 0)).center());
+  QTest::mouseClick(list_->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                    list_->visualRect(list_->model()->index(4, 0)).center());
+  EXPECT_EQ(list_->SelectedRows(), (std::vector<int>{2, 3, 4, 7}));
+  QTest::mouseClick(list_->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                    list_->visualRect(list_->model()->index(8, 0)).center());
+  EXPECT_EQ(list_->SelectedRows(), (std::vector<int>{2, 3, 4, 7, 8}));
+  list_->selectAll();
+  EXPECT_EQ(list_->SelectedRows().size(), 10u);
+  list_->clearSelection();
+  EXPECT_TRUE(list_->SelectedRows().empty());
+}
+
+TEST_F(ListTest, ColumnTitlesCanChange) {
+  list_->SetColumnTitle(1, QString::fromUtf8("状态△"));
+  EXPECT_EQ(list_->ColumnTitle(1), QString::fromUtf8("状态△"));
+  EXPECT_EQ(list_->model()->headerData(1, Qt::Horizontal).toString(), QString::fromUtf8("状态△"));
+  list_->SetColumnTitle(9, "x");  // no such column: nothing happens
+  EXPECT_EQ(list_->ColumnTitle(9), QString());
+}
+
 TEST_F(ListTest, RowTextColourComesFromTheSection) {
   EXPECT_EQ(list_->TextColor(), QColor(Qt::black));
   test::UiTestProgram program("[941-1]\ntext_color=10 20\n");
