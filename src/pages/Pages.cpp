@@ -1,12 +1,23 @@
 #include "pages/Pages.h"
 
+#include "pages/CDialogSearchDomainName.h"
 #include "pages/CEmptyPage.h"
 
 namespace tessaro::Pages {
+namespace {
+
+constexpr unsigned kQueryPage = 131;
+
+}  // namespace
 
 CSKDialog* Create(unsigned template_id, QWidget* parent) {
   // Each page's own class takes its resource number here as it is built.
-  return new CEmptyPage(template_id, parent);
+  switch (template_id) {
+    case kQueryPage:
+      return new CDialogSearchDomainName(parent);
+    default:
+      return new CEmptyPage(template_id, parent);
+  }
 }
 
 }  // namespace tessaro::Pages

@@ -65,6 +65,11 @@ void InstallApplicationLook(QApplication& application) {
   palette.setColor(QPalette::Text, QColor(34, 40, 49));
   palette.setColor(QPalette::WindowText, QColor(34, 40, 49));
   palette.setColor(QPalette::Button, QColor(248, 249, 251));
+  // Setting a role sets it for every state; what is disabled must still look greyed.
+  const QColor disabled_text(160, 168, 180);
+  for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
+    palette.setColor(QPalette::Disabled, role, disabled_text);
+  }
   application.setPalette(palette);
 }
 

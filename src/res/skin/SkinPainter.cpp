@@ -398,6 +398,23 @@ void MessageIcons() {
   });
 }
 
+// The small hint mark beside a control that carries a tool tip: a blue ring with a question mark.
+void TipIcon() {
+  const int size = 16;
+  QImage image = Blank(size, size);
+  Paint(image, [&](QPainter& p) {
+    p.setPen(QPen(kPrimary, 1.3));
+    p.setBrush(QColor(235, 243, 255));
+    p.drawEllipse(QRectF(1, 1, size - 2, size - 2));
+    QFont font;
+    font.setPixelSize(11);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, QStringLiteral("?"));
+  });
+  Save(image, QStringLiteral("icon_tip.png"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -425,5 +442,6 @@ int main(int argc, char** argv) {
   PageTab("settings", IconGear);
   HeaderPictures();
   MessageIcons();
+  TipIcon();
   return all_saved ? 0 : 1;
 }

@@ -1,0 +1,163 @@
+#include "QueryPageFixture.h"
+
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QMenu>
+#include <QPainter>
+#include <QTest>
+#include <chrono>
+
+#include "app/MainWindowLoop.h"
+#include "base/StrRes.h"
+#include "pages/CDialogSearchDomainName.h"
+#include "platform/WhoisServerOverrides.h"
+#include "query/QueryEngine.h"
+#include "query/WhoisLimits.h"
+#include "skin/CSKEdit.h"
+#include "skin/CSKImageButton.h"
+#include "skin/CSKListCtrl.h"
+#include "skin/CSKMultiLineEdit.h"
+#include "skin/CSKStatic.h"
+#include "startup/ResourceLoaders.h"
+
+namespace tessaro::test {
+
+using namespace std::chrono_literals;
+
+QueryPageTest::QueryPageTest() : engine_(QueryEngine::Instance()) {
+  RegisterResourceLoaders();  // the WHOIS rules, as the program's start-up does
+  // By host name, so every .com name comes here.
+  setenv("TESSARO_WHOIS_SERVERS", ("whois.verisign-grs.com=" + server_.Address()).c_str(), 1);
+  WhoisServerOverrides::Reload();
+  WhoisLimits limits;
+  limits.send_timeout = 300ms;
+  limits.receive_timeout = 300ms;
+  limits.exchange_deadline = 400ms;
+  WhoisLimits::Set(limits);
+  engine_.SetAttemptPause(5ms);
+  window_.SetHidesOnClose(true);
+}
+
+QueryPageTest::~QueryPageTest() = default;
+
+FakeWhoisServer::Reply QueryPageTest::Registered(const std::string& name,
+                                                 const std::string& created,
+                                                 const std::string& expires) {
+  return FakeWhoisServer::Reply::Text(
+      "   Domain Name: " + name + "\r\n   Creation Date: " + created +
+      "T04:00:00Z\r\n   Registry Expiry Date: " + expires +
+      "T04:00:00Z\r\n   Registrar: Example Registrar, Inc.\r\n"
+      "   Name Server: NS1.EXAMPLE.COM\r\n   Name Server: NS2.EXAMPLE.COM\r\n");
+}
+
+void QueryPageTest::Run(const std::function<void()>& steps) {
+  RunMainWindow(window_, [&] {
+    QTest::mouseClick(window_.Control<CSKImageButton>(1261), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return Page()->isVisible(); }));
+    steps();
+    // Every test leaves the page idle, so no worker posts once the window has gone.
+    if (engine_.IsRunning()) {
+      engine_.RequestStop();
+      EXPECT_TRUE(WaitForIdle());
+    }
+  });
+}
+
+CDialogSearchDomainName* QueryPageTest::Page() const {
+  return static_cast<CDialogSearchDomainName*>(window_.Page(CMainDlg::kQueryPage));
+}
+
+CSKListCtrl* QueryPageTest::List() const { return Page()->Control<CSKListCtrl>(1088); }
+
+CSKImageButton* QueryPageTest::StartButton() const { return Page()->Control<CSKImageButton>(1098); }
+
+CSKStatic* QueryPageTest::ProgressText() const { return Page()->Control<CSKStatic>(1239); }
+
+QString QueryPageTest::Cell(int row, int column) const {
+  return List()->model()->index(row, column).data().toString();
+}
+
+QStringList QueryPageTest::Column(int column) const {
+  QStringList texts;
+  for (int row = 0; row < List()->ItemCount(); ++row) texts << Cell(row, column);
+  return texts;
+}
+
+QMenu* QueryPageTest::OpenMenuAt(int row) {
+  CSKListCtrl* list = List();
+  const int y = row >= 0 ? list->rowViewportPosition(row) + 5
+                         : list->viewport()->height() - 5;  // below every row of a short list
+  const QPoint point(60, y);
+  // The right button selects the row; the window system then asks for the context menu.
+  QTest::mouseClick(list->viewport(), Qt::RightButton, {}, point);
+  QContextMenuEvent request(QContextMenuEvent::Mouse, point, list->viewport()->mapToGlobal(point));
+  QApplication::sendEvent(list->viewport(), &request);
+  QMenu* menu = Page()->ContextMenu();
+  EXPECT_TRUE(WaitUntil([menu] { return menu->isVisible(); }));
+  return menu;
+}
+
+QAction* QueryPageTest::MenuAction(int id) const {
+  for (QAction* action : Page()->ContextMenu()->actions()) {
+    if (action->data().toInt() == id) return action;
+  }
+  ADD_FAILURE() << "no menu item " << id;
+  return nullptr;
+}
+
+void QueryPageTest::ClickMenuItem(int id) {
+  QMenu* menu = Page()->ContextMenu();
+  QAction* action = MenuAction(id);
+  ASSERT_TRUE(menu->isVisible());
+  ASSERT_NE(action, nullptr);
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+}
+
+void QueryPageTest::ClickRow(int row, Qt::KeyboardModifiers modifiers) {
+  const QRect cell = List()->visualRect(List()->model()->index(row, 1));
+  QTest::mouseClick(List()->viewport(), Qt::LeftButton, modifiers, cell.center());
+}
+
+void QueryPageTest::AddNames(const QStringList& lines) {
+  AnswerNextModal([lines](QWidget* dialog) {
+    auto* box = static_cast<CSKDialog*>(dialog)->Control<CSKMultiLineEdit>(1235);
+    box->setPlainText(lines.join(u'\n'));
+    QTest::mouseClick(static_cast<CSKDialog*>(dialog)->Control(1236), Qt::LeftButton);
+  });
+  OpenMenuAt(-1);
+  ClickMenuItem(32815);
+}
+
+void QueryPageTest::SetThreads(const QString& text) {
+  auto* edit = Page()->Control<CSKEdit>(1093);
+  edit->selectAll();
+  QTest::keyClicks(edit, text);
+}
+
+void QueryPageTest::ClickStart() { QTest::mouseClick(StartButton(), Qt::LeftButton); }
+
+bool QueryPageTest::WaitForIdle() {
+  const QString start = QString::fromStdU16String(StrRes::Instance().Get(133));
+  return WaitUntil(
+      [&] {
+        return !engine_.IsRunning() && StartButton()->isEnabled() && StartButton()->text() == start;
+      },
+      20s);
+}
+
+// The window as the user sees it, with the context menu drawn over it when it is open.
+void QueryPageTest::Screenshot(const QString& name) {
+  QImage image = window_.grab().toImage();
+  QMenu* menu = Page()->ContextMenu();
+  if (menu->isVisible()) {
+    QPainter painter(&image);
+    painter.drawImage(window_.mapFromGlobal(menu->pos()), menu->grab().toImage());
+  }
+  QDir().mkpath(QStringLiteral(TESSARO_SCREENSHOT_DIR));
+  image.save(QStringLiteral(TESSARO_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
+}
+
+}  // namespace tessaro::test
