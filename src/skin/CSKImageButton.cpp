@@ -8,6 +8,8 @@
 namespace tessaro {
 namespace {
 
+constexpr int kFocusInset = 3;  // the focus frame's distance from the button's edge
+
 // The program's default button pictures (section btn_default_pic), loaded by the first button.
 struct DefaultPictures {
   bool loaded = false;
@@ -164,10 +166,26 @@ void CSKImageButton::paintEvent(QPaintEvent*) {
     if (is_default) DrawDefaultFrames(painter, state, &picture_rect);
     picture->DrawStretched(painter, picture_rect);
   }
-  if (text_rect.isEmpty()) return;
-  painter.setFont(font());
-  painter.setPen(state == State::kDisabled ? DisabledTextColor() : text_color_);
-  painter.drawText(text_rect, Qt::AlignCenter | Qt::TextSingleLine, text());
+  if (!text_rect.isEmpty()) {
+    painter.setFont(font());
+    painter.setPen(state == State::kDisabled ? DisabledTextColor() : text_color_);
+    painter.drawText(text_rect, Qt::AlignCenter | Qt::TextSingleLine, text());
+  }
+  if (ShowsFocusFrame()) DrawFocusFrame(painter);
+}
+
+// Once the keyboard moved the focus in this window, the focused button shows it, as a
+// keyboard user needs; a mouse user is spared the frame.
+bool CSKImageButton::ShowsFocusFrame() const {
+  return hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+// A dotted frame inside the button in its text colour, which stands out on its own picture.
+void CSKImageButton::DrawFocusFrame(QPainter& painter) const {
+  QPen pen(text_color_, 1, Qt::DotLine);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(rect().adjusted(kFocusInset, kFocusInset, -kFocusInset - 1, -kFocusInset - 1));
 }
 
 void CSKImageButton::enterEvent(QEnterEvent* event) {

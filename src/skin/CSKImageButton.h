@@ -27,6 +27,8 @@ class CSKImageButton : public QAbstractButton, public SkinnedControl {
   bool IsHovering() const { return hovering_; }
   QColor TextColor() const { return text_color_; }
   static QColor DisabledTextColor() { return QColor(204, 204, 204); }
+  // Whether the button draws its focus frame (it has the focus, and the keyboard moved it).
+  bool ShowsFocusFrame() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -38,6 +40,7 @@ class CSKImageButton : public QAbstractButton, public SkinnedControl {
   // The picture for the state, its own or a default one; *is_default tells which.
   const CSKImage* Picture(State state, bool* is_default) const;
   void Layout(const CSKImage& reference, QRect* picture, QRect* text) const;
+  void DrawFocusFrame(QPainter& painter) const;
 
   PictureStyle picture_style_ = PictureStyle::kStretch;
   TextPosition text_position_ = TextPosition::kRight;

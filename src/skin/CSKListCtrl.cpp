@@ -112,11 +112,43 @@ class CSKListCtrl::RowDelegate final : public QStyledItemDelegate {
     painter->setPen(selected ? palette.color(QPalette::HighlightedText) : list_->TextColor());
     painter->drawText(area, (alignment ? alignment : Qt::AlignLeft) | Qt::AlignVCenter,
                       option.fontMetrics.elidedText(text, Qt::ElideRight, area.width()));
+    if (list_->ShowsFocusRow(index.row())) DrawFocusEdges(painter, option.rect, index.column());
+  }
+
+  // A dotted frame around the whole focused row, drawn cell by cell.
+  void DrawFocusEdges(QPainter* painter, const QRect& cell, int column) const {
+    painter->setPen(QPen(list_->palette().color(QPalette::Text), 1, Qt::DotLine));
+    const QRect edge = cell.adjusted(0, 0, -1, -1);
+    painter->drawLine(edge.topLeft(), edge.topRight());
+    painter->drawLine(edge.bottomLeft(), edge.bottomRight());
+    if (column == 0) painter->drawLine(edge.topLeft(), edge.bottomLeft());
+    if (column == list_->ColumnCount() - 1) painter->drawLine(edge.topRight(), edge.bottomRight());
   }
 
  private:
   CSKListCtrl* list_;
 };
+
+bool CSKListCtrl::ShowsFocusRow(int row) const {
+  return hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange) &&
+         currentIndex().row() == row;
+}
+
+// The focus frame spans the whole row, more than the cell Qt repaints on a focus change.
+void CSKListCtrl::focusInEvent(QFocusEvent* event) {
+  QTableView::focusInEvent(event);
+  viewport()->update();
+}
+
+void CSKListCtrl::focusOutEvent(QFocusEvent* event) {
+  QTableView::focusOutEvent(event);
+  viewport()->update();
+}
+
+void CSKListCtrl::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  viewport()->update();
+}
 
 CSKListCtrl::CSKListCtrl(QWidget* parent)
     : QTableView(parent), model_(new Model(this)), header_(new CSKHeaderCtrl(this)) {
@@ -130,6 +162,8 @@ CSKListCtrl::CSKListCtrl(QWidget* parent)
   setShowGrid(false);
   setWordWrap(false);
   setCornerButtonEnabled(false);
+  // Tab leaves the list for the next control, as from any list; the arrow keys move in it.
+  setTabKeyNavigation(false);
   verticalHeader()->hide();
   verticalHeader()->setMinimumSectionSize(1);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -43,9 +43,17 @@ class CSKListCtrl : public QTableView, public SkinnedControl {
   std::vector<int> SelectedRows() const;
 
   CSKHeaderCtrl* Header() const { return header_; }
+  // Whether the row draws the focus frame: it is current, the list has the focus, and the
+  // keyboard moved the focus in this window.
+  bool ShowsFocusRow(int row) const;
   QColor TextColor() const { return text_color_; }
   static QColor OddRowColor() { return QColor(246, 247, 249); }
   static QColor EvenRowColor() { return QColor(Qt::white); }
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
  private:
   class Model;

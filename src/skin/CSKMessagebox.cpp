@@ -81,6 +81,22 @@ void CSKMessagebox::OnInitDialog() {
   ArrangeButtons();
   SetCaptions();
   SetIcon();
+  MarkDefaultButton();
+}
+
+CSKMessagebox::Button CSKMessagebox::DefaultButton() const {
+  const Choice* buttons = ButtonSet(type_);
+  return buttons != nullptr && buttons[kLeft].caption == nullptr ? kMiddle : kLeft;
+}
+
+// One primary button, the default: the left one, or the middle one when it is alone. The left
+// button's look is the primary one and the right button's the secondary one, so only the middle
+// button changes its part; the default button starts with the focus.
+void CSKMessagebox::MarkDefaultButton() {
+  const Button primary = DefaultButton();
+  const int look = kButtonIds[primary == kMiddle ? kLeft : kRight];
+  ButtonAt(kMiddle)->ApplySkin(QStringLiteral("%1-%2").arg(kTemplateId).arg(look).toStdU16String());
+  ButtonAt(primary)->setFocus(Qt::OtherFocusReason);
 }
 
 // One button fills the gap between the outer two; two buttons widen into the middle one's place.

@@ -25,6 +25,8 @@ class CSKMessagebox : public CSKDialog {
   // The result a button gives for the button set (type & 0xF); kIdCancel where none is defined.
   static int ResultFor(Button button, unsigned type);
   CSKImageButton* ButtonAt(Button button) const;
+  // The box's one primary button.
+  Button DefaultButton() const;
 
  protected:
   void OnInitDialog() override;
@@ -33,6 +35,7 @@ class CSKMessagebox : public CSKDialog {
   void ArrangeButtons();
   void SetCaptions();
   void SetIcon();
+  void MarkDefaultButton();
 
   QString text_;
   unsigned type_;

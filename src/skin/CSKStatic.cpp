@@ -4,6 +4,7 @@
 #include <QTimerEvent>
 
 #include "skin/SkinLook.h"
+#include "skin/TextWrap.h"
 
 namespace tessaro {
 
@@ -50,6 +51,7 @@ void CSKStatic::ReadKind(const std::u16string& section) {
 
 void CSKStatic::setText(const QString& text) {
   text_ = text;
+  lines_key_.clear();
   update();
 }
 
@@ -87,15 +89,29 @@ void CSKStatic::paintEvent(QPaintEvent*) {
   }
 }
 
+const QStringList& CSKStatic::Lines() const {
+  const QString key = QString::number(width()) + u'|' + font().key();
+  if (key != lines_key_) {
+    lines_ = WrapText(text_, fontMetrics(), width());
+    lines_key_ = key;
+  }
+  return lines_;
+}
+
 void CSKStatic::DrawText(QPainter& painter) {
   painter.setFont(font());
   painter.setPen(text_color_);
-  const int flags = static_cast<int>(horizontal_) | Qt::TextWordWrap;
-  QRect area = rect();
-  const int text_height = painter.boundingRect(area, flags, text_).height();
-  if (vertical_ == Qt::AlignVCenter) area.setTop((height() - text_height) / 2);
-  if (vertical_ == Qt::AlignBottom) area.setTop(height() - text_height);
-  painter.drawText(area, flags, text_);
+  const QStringList& lines = Lines();
+  const int line_height = fontMetrics().lineSpacing();
+  const int text_height = static_cast<int>(lines.size()) * line_height;
+  int top = 0;
+  if (vertical_ == Qt::AlignVCenter) top = (height() - text_height) / 2;
+  if (vertical_ == Qt::AlignBottom) top = height() - text_height;
+  for (const QString& line : lines) {
+    painter.drawText(QRect(0, top, width(), line_height),
+                     static_cast<int>(horizontal_) | Qt::AlignTop | Qt::TextSingleLine, line);
+    top += line_height;
+  }
 }
 
 void CSKStatic::DrawLine(QPainter& painter) {

@@ -3,6 +3,7 @@
 #include <QBasicTimer>
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include "skin/CSKImage.h"
@@ -39,6 +40,8 @@ class CSKStatic : public QWidget, public SkinnedControl {
  private:
   void ReadKind(const std::u16string& section);
   void DrawText(QPainter& painter);
+  // The text's lines at the current width and font, worked out again only when one changed.
+  const QStringList& Lines() const;
   void DrawLine(QPainter& painter);
 
   QString text_;
@@ -50,6 +53,8 @@ class CSKStatic : public QWidget, public SkinnedControl {
   QColor background_color_{Qt::white};
   bool transparent_ = true;
   QBasicTimer hide_timer_;
+  mutable QStringList lines_;
+  mutable QString lines_key_;  // the width and font the lines were made for; empty: none
 };
 
 }  // namespace tessaro

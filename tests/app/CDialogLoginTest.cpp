@@ -240,6 +240,21 @@ TEST_F(LoginTest, ClosingDuringTheCheckEndsTheDialogAndDropsTheLateAnswer) {
   EXPECT_EQ(SetupStore::GetSetupValue(u"login_id"), u"");
 }
 
+TEST_F(LoginTest, TabGoesFromTheAccountToThePasswordToTheLoginButtonAndRound) {
+  test::RunModalDialog(dialog_, [&] {
+    dialog_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog_));
+    ASSERT_TRUE(HasFocus(Account()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(HasFocus(Password()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(HasFocus(LoginButton()));
+    EXPECT_TRUE(LoginButton()->ShowsFocusFrame());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(HasFocus(Account()));
+  });
+}
+
 TEST(LoginUpdateOfferTest, AnAcceptedOfferEndsTheDialogAtOnceWithCancel) {
   test::UiTestProgram program;
   bool offered = false;

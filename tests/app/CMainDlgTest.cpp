@@ -362,6 +362,20 @@ TEST_F(MainDlgRunTest, ExitWhileAModalBoxIsOpenEndsTheBoxAndTheLoop) {
   EXPECT_FALSE(sync_.running());
 }
 
+TEST_F(MainDlgRunTest, TheKeyboardReachesThePageButtonsAndSpacePressesOne) {
+  test::RunMainWindow(window_, [&] {
+    window_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+    PageButton(1)->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(PageButton(1), Qt::Key_Tab);
+    ASSERT_TRUE(PageButton(2)->hasFocus());
+    EXPECT_TRUE(PageButton(2)->ShowsFocusFrame());
+    test::SaveScreenshot(window_, "main_window_keyboard_focus");
+    QTest::keyClick(PageButton(2), Qt::Key_Space);
+    EXPECT_EQ(window_.CurrentPage(), CMainDlg::kMyDomainsPage);
+  });
+}
+
 // A page that asks for the exit from its own handler and still uses itself afterwards.
 class ExitingPage : public CSKDialog {
  public:

@@ -40,6 +40,25 @@ TEST_P(MessageboxButtonTest, ShowsTheButtonSetAndAnswersPerButton) {
   }
 }
 
+// Exactly one primary button, the default one, which starts with the focus; the others are
+// drawn as secondary.
+TEST_P(MessageboxButtonTest, HasOnePrimaryButtonThatStartsWithTheFocus) {
+  test::UiTestProgram program;
+  const ButtonSetCase& c = GetParam();
+  CSKMessagebox box(QString::fromUtf8("正文"), QString::fromUtf8("标题"), c.type);
+  box.Create();
+  box.show();
+  const CSKImageButton* primary = box.ButtonAt(box.DefaultButton());
+  EXPECT_EQ(box.focusWidget(), primary);
+  EXPECT_EQ(primary->TextColor(), QColor(Qt::white));
+  for (const Button button :
+       {CSKMessagebox::kLeft, CSKMessagebox::kMiddle, CSKMessagebox::kRight}) {
+    const CSKImageButton* shown = box.ButtonAt(button);
+    if (shown == primary || !shown->isVisible()) continue;
+    EXPECT_EQ(shown->TextColor(), QColor(51, 65, 85)) << "button " << button;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Types, MessageboxButtonTest,
     testing::Values(ButtonSetCase{0x40, {"", "确定", ""}, {0, kIdOk, 0}},
