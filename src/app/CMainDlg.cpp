@@ -265,6 +265,10 @@ void CMainDlg::StopWorkers() {
     return false;
   };
   while (any_running()) std::this_thread::sleep_for(AppTimings::Instance().exit_poll);
+  // Each has posted its last message; its thread is only ending now.
+  for (const StoppableWorker& worker : workers_) {
+    if (worker.join) worker.join();
+  }
 }
 
 }  // namespace tessaro

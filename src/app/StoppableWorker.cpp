@@ -9,11 +9,12 @@ namespace tessaro {
 std::vector<StoppableWorker> BackgroundWorkers() {
   return {
       {[] { QueryEngine::Instance().RequestStop(); },
-       [] { return QueryEngine::Instance().IsRunning(); }},
+       [] { return QueryEngine::Instance().IsRunning(); }, [] { QueryEngine::Instance().Join(); }},
       {[] { OtherDomainStore::Instance().RequestStop(); },
-       [] { return OtherDomainStore::Instance().running(); }},
+       [] { return OtherDomainStore::Instance().running(); },
+       [] { OtherDomainStore::Instance().JoinRequery(); }},
       {[] { DomainSync::Instance().RequestStop(); },
-       [] { return DomainSync::Instance().running(); }},
+       [] { return DomainSync::Instance().running(); }, [] { DomainSync::Instance().Join(); }},
   };
 }
 

@@ -16,7 +16,6 @@
 #include "query/DomainName.h"
 #include "query/WhoisClient.h"
 #include "store/OtherDomainStore.h"
-#include "store/SqliteDb.h"
 
 namespace tessaro::cli {
 namespace {
@@ -89,28 +88,23 @@ int Add(const std::vector<std::string>& words) {
     }
   }
   OtherDomainStore& store = OtherDomainStore::Instance();
-  sqlite3* db = SqliteDb::Handle();
-  if (SqliteDb::Exec(db, u"BEGIN TRANSACTION;") != SQLITE_OK) {
-    return Failure("followed add: the database refused; nothing was stored");
+  std::vector<int> row_ids;
+  if (!store.InsertToOtherList(records, &row_ids)) {
+    return Failure(
+        "followed add: the database could not be written (another program may hold it); "
+        "nothing was stored");
   }
   bool all_added = true;
-  std::string added;  // printed once the rows are committed
-  for (WhoisResult& record : records) {
-    int row_id = 0;
-    if (!store.InsertToOther(record, &row_id)) {
-      std::cerr << "tessaro-cli: followed add: " << Utf16ToUtf8(record.domain)
+  for (size_t i = 0; i < records.size(); ++i) {
+    WhoisResult stored;
+    if (row_ids[i] == 0 || !store.GetInfoByRowID(&stored, row_ids[i])) {
+      std::cerr << "tessaro-cli: followed add: " << Utf16ToUtf8(records[i].domain)
                 << " was not stored\n";
       all_added = false;
       continue;
     }
-    store.GetInfoByRowID(&record, row_id);
-    added += RowLine(record);
+    PrintRow(stored);
   }
-  if (SqliteDb::Exec(db, u"COMMIT TRANSACTION;") != SQLITE_OK) {
-    SqliteDb::Exec(db, u"ROLLBACK;");
-    return Failure("followed add: the database refused; nothing was stored");
-  }
-  std::cout << added;
   return all_added ? kExitOk : kExitFailure;
 }
 

@@ -132,6 +132,8 @@ void QueryEngine::SetAttemptPause(std::chrono::milliseconds pause) { attempt_pau
 bool QueryEngine::Start() {
   std::lock_guard lock(finish_mutex_);
   if (running_) return false;
+  // The last run's workers have all passed FinishWorker: they are only ending.
+  Join();
   running_ = true;
   finished_ = 0;
   next_ = 0;
@@ -140,7 +142,7 @@ bool QueryEngine::Start() {
   // The finish lock is held, so no worker can end the run before every worker is counted.
   for (run_threads_ = 0; run_threads_ < threads_; ++run_threads_) {
     try {
-      std::thread(&QueryEngine::RunWorker, this, run).detach();
+      workers_.emplace_back(&QueryEngine::RunWorker, this, run);
     } catch (const std::system_error& error) {
       Log::Error(std::string("QueryEngine::Start() - std::thread() return: ") + error.what());
       break;
@@ -149,6 +151,11 @@ bool QueryEngine::Start() {
   // A run whose workers could not all start ends with those that did; none at all is no run.
   if (run_threads_ == 0) running_ = false;
   return running_;
+}
+
+void QueryEngine::Join() {
+  for (std::thread& worker : workers_) worker.join();
+  workers_.clear();
 }
 
 void QueryEngine::RequestStop() {
@@ -250,8 +257,9 @@ void QueryEngine::FinishWorker() {
   std::lock_guard lock(finish_mutex_);
   if (++finished_ < run_threads_) return;
   next_ = 0;
-  running_ = false;
+  // The flag goes down after the last message: once it is down, no worker of the run posts.
   Post(msg::kQueryRunFinished, 0);
+  running_ = false;
 }
 
 }  // namespace tessaro

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "query/ServerBackoff.h"
@@ -16,8 +17,8 @@ namespace tessaro {
 
 // The query list and the pool of workers that look its names up over WHOIS.
 //
-// One engine per process (Instance), alive until the process ends, so the detached workers can
-// always reach it. An item's progress is its registrant status: empty (not queried), StrRes 183
+// One engine per process (Instance), alive until the process ends, so its workers can always
+// reach it. An item's progress is its registrant status: empty (not queried), StrRes 183
 // followed by the attempt number (being queried), StrRes 182 (failed; it stays pending) or the
 // display text of a final state. Only a network failure uses up an attempt; a server that refuses
 // because it was asked too often is left alone for a pause that grows while it keeps refusing
@@ -29,7 +30,7 @@ namespace tessaro {
 // the item lock; everyone else reads copies taken under the same lock. Workers report only by
 // posting to MessageSink::Main(), with the item index as wParam: msg::kQueryItemAttempt,
 // msg::kQueryItemDone, msg::kQueryItemFailed; the last worker of a run posts
-// msg::kQueryRunFinished exactly once.
+// msg::kQueryRunFinished exactly once, its last message, and only then lowers the running flag.
 class QueryEngine {
  public:
   static constexpr int kDefaultThreads = 10;
@@ -79,6 +80,9 @@ class QueryEngine {
   // msg::kQueryRunFinished; items being queried go back to not queried.
   void RequestStop();
   bool IsRunning() const { return running_; }
+  // Waits until the threads of the last run have ended; for the exit routine, once IsRunning()
+  // is false. UI thread only.
+  void Join();
 
   // Shortens the pause after every attempt (tests, benchmarks); applies from the next Start.
   void SetAttemptPause(std::chrono::milliseconds pause);
@@ -126,6 +130,7 @@ class QueryEngine {
   std::mutex finish_mutex_;  // the finish lock: the end of a run and the start of the next
   int finished_ = 0;
   int run_threads_ = 0;
+  std::vector<std::thread> workers_;  // the last run's; only Start and Join touch them
 
   // Servers that refused for being asked too often, shared by the workers of every run.
   ServerBackoff backoff_;

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
-#include <thread>
 
 #include "base/Log.h"
 #include "base/MessageSink.h"
@@ -82,11 +81,7 @@ DomainSync& DomainSync::Instance() {
 }
 
 bool DomainSync::Start() {
-  bool idle = false;
-  if (!running_.compare_exchange_strong(idle, true)) return false;
-  stop_ = false;
-  std::thread([this] { Run(); }).detach();
-  return true;
+  return run_.Start([this] { Run(); }, [this] { stop_ = false; });
 }
 
 std::u16string DomainSync::current_account() const {
@@ -101,8 +96,7 @@ std::u16string DomainSync::log() const {
 
 void DomainSync::Run() {
   SyncAll();
-  running_ = false;
-  Post(msg::kSyncFinished);
+  run_.End([] { Post(msg::kSyncFinished); });
 }
 
 void DomainSync::SyncAll() {

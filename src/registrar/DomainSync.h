@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/WorkerRun.h"
 #include "registrar/AccountRecord.h"
 #include "store/MyDomainRecord.h"
 
@@ -34,17 +35,21 @@ class DomainSync {
   // Marks the run as running, clears stop and starts Run on a worker thread. False, and
   // nothing started, while a run is under way.
   bool Start();
+  // Waits until the thread of the last run has ended; for the exit routine, once running() is
+  // false.
+  void Join() { run_.Join(); }
   // Asks the worker to stop at its next check; never waits.
   void RequestStop() { stop_ = true; }
-  bool running() const { return running_; }
+  bool running() const { return run_.running(); }
   std::u16string current_account() const;
   std::u16string log() const;
   // The accounts of the last run that were not brought in line: sign-in, request, reply or
   // write failed, or a stop came first. Read after the run.
   int incomplete_accounts() const { return incomplete_accounts_; }
 
-  // The worker's entry: SyncAll, then running cleared and msg::kSyncFinished posted. Start runs
-  // it on a detached thread; the command line runs it on a thread it joins.
+  // The worker's entry: SyncAll, then msg::kSyncFinished posted, its last message, and only then
+  // the running flag lowered. Start runs it on a detached thread; the command line runs it on a
+  // thread it joins.
   void Run();
   // Every bound account in list order; an error in one account is logged and the next goes on.
   void SyncAll();
@@ -75,7 +80,7 @@ class DomainSync {
   // The payload array of a domain endpoint's reply; MalformedReply when it is anything else.
   static const Json::Value& Records(const Json::Value& reply);
 
-  std::atomic<bool> running_{false};
+  WorkerRun run_;
   std::atomic<bool> stop_{false};
   std::atomic<int> incomplete_accounts_{0};
 

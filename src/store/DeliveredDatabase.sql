@@ -1,8 +1,6 @@
 -- The database delivered with the program. No column aliases the rowid: the stores select it
 -- under the name "rowid". The indexes only speed up paging and the expiry counts; the prefix
 -- beside the expiration date lets a keyword filter sorted by date run on the index alone.
-BEGIN TRANSACTION;
-
 CREATE TABLE my_domain_name(domain_name_id INTEGER, domain_name TEXT, prefix TEXT, suffix TEXT,
   status TEXT, registrant_organization TEXT, registrant_name TEXT, registration_date TEXT,
   expiration_date TEXT, template TEXT, my_group TEXT, name_server TEXT, is_regist_remind TEXT,
@@ -51,4 +49,3 @@ INSERT INTO statistics_use_info(item, times) VALUES
 
 CREATE TABLE statistics_id_info(type TEXT, varnel_id TEXT, date_time TEXT);
 
-COMMIT TRANSACTION;

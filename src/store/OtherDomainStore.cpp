@@ -50,8 +50,8 @@ std::u16string OrderClause(const DomainFilter& filter) {
 }  // namespace
 
 OtherDomainStore& OtherDomainStore::Instance() {
-  static OtherDomainStore store;
-  return store;
+  static OtherDomainStore* const store = new OtherDomainStore;
+  return *store;
 }
 
 OtherDomainStore::OtherDomainStore() { filter_.sort_column = 1; }
@@ -127,6 +127,22 @@ bool OtherDomainStore::InsertToOther(const WhoisResult& record, int* new_row_id)
     *new_row_id = static_cast<int>(sqlite3_last_insert_rowid(SqliteDb::TryHandle()));
   }
   return true;
+}
+
+bool OtherDomainStore::InsertToOtherList(const std::vector<WhoisResult>& records,
+                                         std::vector<int>* new_row_ids) {
+  std::vector<int> row_ids;
+  const bool committed = StoreSql::InTransaction([&] {
+    row_ids.clear();
+    for (const WhoisResult& record : records) {
+      int row_id = 0;
+      InsertToOther(record, &row_id);
+      row_ids.push_back(row_id);
+    }
+    return true;
+  });
+  if (new_row_ids != nullptr) *new_row_ids = committed ? row_ids : std::vector<int>();
+  return committed;
 }
 
 bool OtherDomainStore::UpdateOther(const WhoisResult& record) {

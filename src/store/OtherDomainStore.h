@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/WorkerRun.h"
 #include "query/WhoisResult.h"
 #include "store/DomainFilter.h"
 #include "store/ReminderEntry.h"
@@ -14,8 +15,10 @@ namespace tessaro {
 
 // The followed domains: domains of others whose WHOIS data the user watches, one row each in the
 // table "other", read and written as WhoisResult records (the rowid in row_id; WHOIS server and
-// updated date are not stored). One process-wide instance holds the page's filter and sort and
-// the state of the background re-query. Everything but RequeryWorker runs on the UI thread.
+// updated date are not stored). One process-wide instance, never destroyed (a re-query thread may
+// still be ending at exit), holds the page's filter and sort and the state of the background
+// re-query. Everything but RequeryWorker runs on the UI thread; each thread uses its own
+// connection.
 class OtherDomainStore {
  public:
   static constexpr int kPageSize = 10000;
@@ -50,6 +53,11 @@ class OtherDomainStore {
   // Stores a new row (prefix and suffix derived from the domain name); the new rowid goes to
   // new_row_id when given.
   bool InsertToOther(const WhoisResult& record, int* new_row_id = nullptr);
+  // Stores the records in one transaction, in order; a failing record is logged, skipped and
+  // gets the row id 0 in new_row_ids (when given; one entry per record). False, with nothing
+  // stored, when the transaction cannot begin or commit.
+  bool InsertToOtherList(const std::vector<WhoisResult>& records,
+                         std::vector<int>* new_row_ids = nullptr);
   // Rewrites the nine WHOIS fields of the row record.row_id; name, prefix and suffix stay.
   bool UpdateOther(const WhoisResult& record);
   // One transaction; a failing record is logged and skipped. False, with nothing written, when
@@ -75,13 +83,24 @@ class OtherDomainStore {
   // msg::kRequeryFinished once. A domain that failed keeps its stored WHOIS data; only its
   // registrant status tells of the failure (StrRes 184).
   void QueueForRequery(int row_id);
-  // Clears the stop flag, sets the running flag and starts RequeryWorker on a detached thread.
+  // Clears the stop flag, sets the running flag and starts RequeryWorker on a thread of its own.
   // False (and nothing started) while a re-query runs.
   bool StartRequery();
-  // The thread procedure; the caller has set the running flag. Returns 0.
+  // Waits until the thread of the last re-query has ended; for the exit routine, once running()
+  // is false.
+  void JoinRequery() { run_.Join(); }
+  // The thread procedure; the caller has set the running flag. It lowers the flag only after
+  // posting msg::kRequeryFinished, its last message. Returns 0.
   static int RequeryWorker(OtherDomainStore* store);
-  bool running() const { return running_.load(); }
-  void set_running(bool running) { running_.store(running); }
+  bool running() const { return run_.running(); }
+  // For a caller that runs RequeryWorker itself.
+  void set_running(bool running) {
+    if (running) {
+      run_.Begin();
+    } else {
+      run_.End([] {});
+    }
+  }
   // Asks the running worker to stop: it drops the domain in hand and writes what it finished.
   void RequestStop() { stop_.store(true); }
   void ClearStop() { stop_.store(false); }
@@ -106,7 +125,7 @@ class OtherDomainStore {
   size_t position_ = 0;
   int attempt_limit_ = kAttemptLimit;
   std::chrono::milliseconds attempt_pause_ = kAttemptPause;
-  std::atomic<bool> running_{false};
+  WorkerRun run_;
   std::atomic<bool> stop_{false};
 };
 

@@ -31,11 +31,7 @@ void OtherDomainStore::QueueForRequery(int row_id) {
 }
 
 bool OtherDomainStore::StartRequery() {
-  if (running()) return false;
-  ClearStop();
-  set_running(true);
-  std::thread(RequeryWorker, this).detach();
-  return true;
+  return run_.Start([this] { RequeryWorker(this); }, [this] { ClearStop(); });
 }
 
 int OtherDomainStore::RowIdAt(size_t position) {
@@ -98,8 +94,7 @@ int OtherDomainStore::RequeryWorker(OtherDomainStore* store) {
     store->queue_.clear();
   }
   store->position_ = 0;
-  store->set_running(false);
-  MessageSink::Main().Post(msg::kRequeryFinished, 0, 0);
+  store->run_.End([] { MessageSink::Main().Post(msg::kRequeryFinished, 0, 0); });
   return 0;
 }
 

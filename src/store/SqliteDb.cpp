@@ -1,8 +1,7 @@
 #include "store/SqliteDb.h"
 
-#include <cstdlib>
-#include <mutex>
 #include <stdexcept>
+#include <string_view>
 
 #include "base/Log.h"
 #include "base/Text.h"
@@ -12,74 +11,76 @@ namespace tessaro::SqliteDb {
 namespace {
 
 constexpr char kFileName[] = "sqlite.dll";
-// The GUI and tessaro-cli may use the same file; a writer of the other process is waited for.
-constexpr int kBusyTimeoutMs = 5000;
 
-struct Connection {
-  std::mutex mutex;
-  sqlite3* db = nullptr;
-  bool open = false;
+// The calling thread's connection; the thread's end closes it.
+class ThreadConnection {
+ public:
+  ThreadConnection() = default;
+  ThreadConnection(const ThreadConnection&) = delete;
+  ThreadConnection& operator=(const ThreadConnection&) = delete;
+  ~ThreadConnection() { sqlite3_close_v2(db_); }
+
+  sqlite3* db() const { return db_; }
+  void set_db(sqlite3* db) { db_ = db; }
+
+ private:
+  sqlite3* db_ = nullptr;
 };
 
-Connection& TheConnection() {
-  static Connection connection;
-  return connection;
-}
-
-void CloseAtExit() {
-  Connection& connection = TheConnection();
-  if (!connection.open) return;
-  sqlite3_close_v2(connection.db);
-  connection.open = false;
-}
+thread_local ThreadConnection this_thread_connection;
 
 std::u16string FromUtf8(const char* text) { return text == nullptr ? u"" : Utf8ToUtf16(text); }
 
-void LogSqlError(const std::u16string& sql, char* message) {
+void LogSqlError(const std::u16string& sql, const char* message) {
   Log::Error(u"SQL: " + sql + u" Sqlite3: " + FromUtf8(message));
-  sqlite3_free(message);
 }
 
 // A file that SQLite created just now, or one left empty, holds no schema object at all: it gets
 // the delivered tables and rows, so a lost database never leaves the program without settings.
-// A file that is not a database fails the count and is left alone.
+// The count is taken again under the write lock, since another thread or process may be doing
+// the same. A file that is not a database fails the count and is left alone.
 void GiveDeliveredTablesIfEmpty(sqlite3* db) {
-  if (Scalar(u"SELECT count(*) FROM sqlite_master;", db) != u"0") return;
-  if (Exec(db, Utf8ToUtf16(DeliveredSchemaSql())) == SQLITE_OK) {
+  const std::u16string count_sql = u"SELECT count(*) FROM sqlite_master;";
+  if (Scalar(count_sql, db) != u"0") return;
+  if (Exec(db, u"BEGIN IMMEDIATE;") != SQLITE_OK) return;
+  if (Scalar(count_sql, db) == u"0" && Exec(db, Utf8ToUtf16(DeliveredSchemaSql())) == SQLITE_OK &&
+      Exec(db, u"COMMIT;") == SQLITE_OK) {
     Log::Info("Created the delivered tables in an empty database file");
-  } else if (sqlite3_get_autocommit(db) == 0) {
-    sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+    return;
   }
+  if (sqlite3_get_autocommit(db) == 0) Exec(db, u"ROLLBACK;");
 }
 
 int NoConnection(const std::u16string& sql) {
-  Log::Error(u"SQL: " + sql + u" Sqlite3: " + FromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)));
+  LogSqlError(sql, sqlite3_errstr(SQLITE_CANTOPEN));
   return SQLITE_CANTOPEN;
 }
 
-struct QueryContext {
-  void* user;
-  RowCallback callback;
-  RowMap row;  // the column names are converted once; each row replaces only the values
-};
+std::u16string ColumnUtf16(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  if (text == nullptr) return u"";
+  return Utf8ToUtf16(std::string_view(text, sqlite3_column_bytes(statement, column)));
+}
 
-int RowAdapter(void* context, int column_count, char** values, char** names) {
-  if (context == nullptr || values == nullptr) return 0;
-  auto* query = static_cast<QueryContext*>(context);
-  RowMap& row = query->row;
-  if (row.size() == 0) {
-    for (int i = 0; i < column_count; ++i) row.Add(FromUtf8(names[i]), u"");
+// Steps one prepared statement to its end, handing each row to the callback. The column names
+// are converted once per statement; each row replaces only the values.
+int RunStatement(sqlite3_stmt* statement, void* user, RowCallback callback) {
+  RowMap row;
+  const int columns = sqlite3_column_count(statement);
+  for (int i = 0; i < columns; ++i) row.Add(FromUtf8(sqlite3_column_name(statement, i)), u"");
+  for (;;) {
+    const int step = sqlite3_step(statement);
+    if (step == SQLITE_DONE) return SQLITE_OK;
+    if (step != SQLITE_ROW) return step;
+    for (int i = 0; i < columns; ++i) row.ValueAt(i) = ColumnUtf16(statement, i);
+    if (callback(user, &row) != 0) return SQLITE_ABORT;
   }
-  for (int i = 0; i < column_count; ++i) row.ValueAt(i) = FromUtf8(values[i]);
-  return query->callback(query->user, &row);
 }
 
 }  // namespace
 
 sqlite3* Handle() {
-  Connection& connection = TheConnection();
-  std::lock_guard lock(connection.mutex);
-  if (connection.open) return connection.db;
+  if (sqlite3* db = this_thread_connection.db()) return db;
   sqlite3* db = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
   if (sqlite3_open_v2(kFileName, &db, flags, nullptr) != SQLITE_OK) {
@@ -87,9 +88,9 @@ sqlite3* Handle() {
     throw std::runtime_error("");
   }
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  connection.db = db;
-  connection.open = true;
-  std::atexit(CloseAtExit);
+  // Persistent in the file; a file that is not a database refuses it and stays as it is.
+  sqlite3_exec(db, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr);
+  this_thread_connection.set_db(db);
   GiveDeliveredTablesIfEmpty(db);
   return db;
 }
@@ -107,15 +108,25 @@ int Exec(sqlite3* db, const std::u16string& sql) {
   char* message = nullptr;
   const int code = sqlite3_exec(db, Utf16ToUtf8(sql).c_str(), nullptr, nullptr, &message);
   if (code != SQLITE_OK) LogSqlError(sql, message);
+  sqlite3_free(message);
   return code;
 }
 
 int Query(void* user, const std::u16string& sql, sqlite3* db, RowCallback callback) {
   if (db == nullptr) return NoConnection(sql);
-  QueryContext context{user, callback, {}};
-  char* message = nullptr;
-  const int code = sqlite3_exec(db, Utf16ToUtf8(sql).c_str(), RowAdapter, &context, &message);
-  if (code != SQLITE_OK) LogSqlError(sql, message);
+  const std::string text = Utf16ToUtf8(sql);
+  const char* rest = text.c_str();
+  int code = SQLITE_OK;
+  while (code == SQLITE_OK && *rest != '\0') {
+    sqlite3_stmt* statement = nullptr;
+    code = sqlite3_prepare_v2(db, rest, -1, &statement, &rest);
+    if (statement == nullptr) continue;  // a failure, or only blanks and comments were left
+    code = RunStatement(statement, user, callback);
+    sqlite3_finalize(statement);
+  }
+  if (code != SQLITE_OK) {
+    LogSqlError(sql, code == SQLITE_ABORT ? sqlite3_errstr(code) : sqlite3_errmsg(db));
+  }
   return code;
 }
 
@@ -132,6 +143,7 @@ std::u16string Scalar(const std::u16string& sql, sqlite3* db) {
       sqlite3_get_table(db, Utf16ToUtf8(sql).c_str(), &table, &rows, &columns, &message);
   if (code != SQLITE_OK) {
     LogSqlError(sql, message);
+    sqlite3_free(message);
     sqlite3_free_table(table);
     return u"";
   }

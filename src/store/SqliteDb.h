@@ -6,16 +6,20 @@
 
 #include "store/RowMap.h"
 
-// The one process-wide connection to the database file "sqlite.dll" in the current (program)
-// directory, and the three ways of running SQL text through it. The connection runs in SQLite's
-// serialized mode, so the UI thread and the workers share it; it takes no lock of its own, and a
-// transaction begun by one thread is not shielded from another thread's statements.
+// The connection to the database file "sqlite.dll" in the current (program) directory, and the
+// three ways of running SQL text through it. Every thread has a connection of its own, opened on
+// its first use and closed when the thread ends, so a transaction holds only its own thread's
+// statements and a new row id is always this thread's. The file is in WAL journal mode: readers
+// never wait for a writer, nor a writer for a reader. Writers wait for each other (threads of
+// this process and other processes alike) up to kBusyTimeoutMs before a statement fails.
 // Every failure is logged at error level; nothing is shown to the user.
 namespace tessaro::SqliteDb {
 
-// The connection, opened on first use. A missing or empty database file is given the delivered
-// tables and rows first. Throws std::runtime_error (empty message) when the file cannot be
-// opened; the next call tries again.
+inline constexpr int kBusyTimeoutMs = 5000;
+
+// The calling thread's connection, opened on its first use. A missing or empty database file is
+// given the delivered tables and rows first. Throws std::runtime_error (empty message) when the
+// file cannot be opened; the next call tries again.
 sqlite3* Handle();
 
 // The same without the exception: null when the file cannot be opened. The stores use it, so
@@ -27,8 +31,9 @@ sqlite3* TryHandle();
 // "SQL: <sql> Sqlite3: <message>". A null connection fails like a statement (SQLITE_CANTOPEN).
 int Exec(sqlite3* db, const std::u16string& sql);
 
-// Runs SQL and hands each row to callback with user. Returns SQLite's result code; a callback
-// returning non-zero abandons the statement, which then fails with SQLITE_ABORT (4).
+// Runs SQL (one statement or several) and hands each row to callback with user, named by the
+// columns of the statement it comes from. Returns SQLite's result code; a callback returning
+// non-zero abandons the statement, which then fails with SQLITE_ABORT (4).
 int Query(void* user, const std::u16string& sql, sqlite3* db, RowCallback callback);
 
 // The first column of the first row as text; empty when there is no row, the value is NULL or

@@ -15,11 +15,38 @@ bool Exec(const std::u16string& sql, const char* failure) {
   return false;
 }
 
+namespace {
+
+// How one level of InTransaction begins and ends. The outermost level takes the write lock at
+// once (BEGIN IMMEDIATE), so it never fails half-way when another writer came first; a level
+// inside another is a savepoint, which undoes only its own work.
+struct TransactionTexts {
+  const char16_t* begin;
+  const char16_t* commit;
+  const char16_t* rollback;
+};
+constexpr TransactionTexts kOutermost{u"BEGIN IMMEDIATE TRANSACTION;", u"COMMIT TRANSACTION;",
+                                      u"ROLLBACK;"};
+constexpr TransactionTexts kNested{u"SAVEPOINT nested;", u"RELEASE nested;",
+                                   u"ROLLBACK TO nested; RELEASE nested;"};
+
+}  // namespace
+
 bool InTransaction(const std::function<bool()>& work) {
   sqlite3* db = SqliteDb::TryHandle();
-  if (SqliteDb::Exec(db, u"BEGIN TRANSACTION;") != SQLITE_OK) return false;
-  if (work() && SqliteDb::Exec(db, u"COMMIT TRANSACTION;") == SQLITE_OK) return true;
-  SqliteDb::Exec(db, u"ROLLBACK;");
+  const TransactionTexts& texts =
+      (db != nullptr && sqlite3_get_autocommit(db) == 0) ? kNested : kOutermost;
+  if (SqliteDb::Exec(db, texts.begin) != SQLITE_OK) return false;
+  bool done = false;
+  try {
+    done = work();
+  } catch (...) {
+    SqliteDb::Exec(db, texts.rollback);
+    throw;
+  }
+  if (done && SqliteDb::Exec(db, texts.commit) == SQLITE_OK) return true;
+  // A failed COMMIT leaves the transaction open; ROLLBACK ends it either way.
+  SqliteDb::Exec(db, texts.rollback);
   return false;
 }
 

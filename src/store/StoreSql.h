@@ -8,8 +8,8 @@
 #include "store/RowMap.h"
 #include "store/SqliteDb.h"
 
-// How the domain stores run their statements: through the shared connection, adding the
-// operation's own log line when a statement fails.
+// How the domain stores run their statements: through the calling thread's connection, adding
+// the operation's own log line when a statement fails.
 namespace tessaro::StoreSql {
 
 // A count(*) statement's value; 0 when it fails.
@@ -32,8 +32,11 @@ bool ForEachRow(const std::u16string& sql, RowHandler* row_handler, const char* 
   return false;
 }
 
-// Runs work inside one transaction on the shared connection. False, and rolled back, when the
-// transaction cannot begin or commit or work returns false.
+// Runs work inside one transaction of this thread's connection, holding the database's write
+// lock from the start (other writers wait up to SqliteDb::kBusyTimeoutMs). False, and rolled
+// back, when the transaction cannot begin or commit or work returns false; rolled back and
+// rethrown when work throws. Called inside another InTransaction it undoes only its own work.
+// Every transaction of the program goes through here.
 bool InTransaction(const std::function<bool()>& work);
 
 // Appends the text of the named column of every row. True on success.

@@ -195,7 +195,7 @@ class FakeWorker {
     thread_.join();
   }
   StoppableWorker Handle() {
-    return {[this] { stop_.store(true); }, [this] { return running_.load(); }};
+    return {[this] { stop_.store(true); }, [this] { return running_.load(); }, {}};
   }
   bool running() const { return running_.load(); }
 

@@ -141,6 +141,7 @@ class QueryEngineTest : public ::testing::Test {
     const int finished_before = sink_.Count(msg::kQueryRunFinished);
     ASSERT_TRUE(engine_.Start());
     ASSERT_TRUE(sink_.WaitFor(msg::kQueryRunFinished, finished_before + 1));
+    engine_.Join();  // the flag goes down just after the last message
     EXPECT_FALSE(engine_.IsRunning());
   }
 

@@ -193,6 +193,7 @@ TEST_F(DomainSyncTest, FirstRunDownloadsEveryPageOnTheWorker) {
   Bind(kAccount, kPassword);
   ASSERT_TRUE(sync_.Start());
   ASSERT_TRUE(sink_.WaitFor(msg::kSyncFinished));
+  sync_.Join();  // the flag goes down just after the last message
   EXPECT_FALSE(sync_.running());
 
   EXPECT_EQ(LocalRows(), ServerRows());
