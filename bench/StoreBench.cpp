@@ -1,7 +1,8 @@
 // The followed-domains store on a table of 1,000,000 rows: one 10,000-row page with a keyword
-// filter sorted by expiration date, the filtered count and the three expiry counts. After the
-// Google Benchmark runs, the same statements are run by the sqlite3 shell on the same file and
-// the times are compared (store time / shell time).
+// filter sorted by expiration date, the filtered count and the three expiry counts, and the page
+// again while a synchronisation writes owned domains on another thread. After the Google
+// Benchmark runs, the same statements are run by the sqlite3 shell on the same file and the
+// times are compared (store time / shell time; the store's time is its own thread's).
 //   cmake --build build --target store_bench && build/bench/store_bench
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -9,12 +10,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/MessageSink.h"
@@ -24,9 +27,11 @@
 #include "base/TextFormat.h"
 #include "query/WhoisResult.h"
 #include "store/LocalTime.h"
+#include "store/MyDomainStore.h"
 #include "store/OtherDomainStore.h"
 #include "store/SetupStore.h"
 #include "store/SqliteDb.h"
+#include "store/StoreSql.h"
 
 namespace tessaro {
 namespace {
@@ -76,6 +81,40 @@ void FillTable() {
   }
 }
 
+// A synchronisation beside the page: batches of 500 owned domains, each in one transaction, for
+// as long as the object lives.
+class SyncWriter {
+ public:
+  SyncWriter()
+      : thread_([this] {
+          for (int batch = 0; !stop_; ++batch) WriteBatch(batch);
+        }) {}
+  ~SyncWriter() {
+    stop_ = true;
+    thread_.join();
+  }
+  long batches() const { return batches_; }
+
+ private:
+  void WriteBatch(int batch) {
+    StoreSql::InTransaction([batch] {
+      MyDomainRecord record;
+      record.varnel_id = u"bench";
+      for (int i = 0; i < 500; ++i) {
+        record.domain_name_id = Utf8ToUtf16(std::to_string(batch * 500 + i));
+        record.domain_name = u"owned" + record.domain_name_id + u".com";
+        MyDomainStore::Instance().InsertToMyDomainName(record);
+      }
+      return true;
+    });
+    ++batches_;
+  }
+
+  std::atomic<bool> stop_{false};
+  std::atomic<long> batches_{0};
+  std::thread thread_;
+};
+
 void UsePageFilter() {
   OtherDomainStore& store = OtherDomainStore::Instance();
   store.ResetFilter();
@@ -124,6 +163,18 @@ void BM_GetRowsByPage(benchmark::State& state) {
 }
 BENCHMARK(BM_GetRowsByPage)->Unit(benchmark::kMillisecond);
 
+void BM_GetRowsByPageWhileSyncWrites(benchmark::State& state) {
+  UsePageFilter();
+  SyncWriter writer;
+  for (auto _ : state) {
+    sink.Reset();
+    OtherDomainStore::Instance().GetRowsByPage(1);
+  }
+  state.counters["rows"] = static_cast<double>(sink.rows());
+  state.counters["sync_batches"] = static_cast<double>(writer.batches());
+}
+BENCHMARK(BM_GetRowsByPageWhileSyncWrites)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_GetCount(benchmark::State& state) {
   UsePageFilter();
   int count = 0;
@@ -156,7 +207,8 @@ BENCHMARK(BM_GetRemindCount)->Unit(benchmark::kMillisecond);
 constexpr int kRepeats = 5;
 
 // Processor time (user and system) rather than wall time, so that other load on the machine
-// does not decide the comparison.
+// does not decide the comparison. The store is measured on its own thread (RUSAGE_THREAD), so a
+// writer beside it does not count.
 double CpuSeconds(int who) {
   rusage usage{};
   getrusage(who, &usage);
@@ -165,9 +217,9 @@ double CpuSeconds(int who) {
 }
 
 double StoreSeconds(const std::function<void()>& work) {
-  const double start = CpuSeconds(RUSAGE_SELF);
+  const double start = CpuSeconds(RUSAGE_THREAD);
   work();
-  return CpuSeconds(RUSAGE_SELF) - start;
+  return CpuSeconds(RUSAGE_THREAD) - start;
 }
 
 double BestOf(int tries, const std::function<double()>& measure) {
@@ -194,18 +246,23 @@ double ShellSeconds(const std::string& sql) {
   return (with - without) / kRepeats;
 }
 
+void PrintComparison(const std::string& name, const Case& c) {
+  const double store = BestOf(3, [&] {
+    return StoreSeconds([&] {
+             for (int i = 0; i < kRepeats; ++i) c.run();
+           }) /
+           kRepeats;
+  });
+  const double shell = ShellSeconds(Utf16ToUtf8(c.sql));
+  std::printf("%-34s %14.2f %14.2f %8.2f\n", name.c_str(), store * 1e3, shell * 1e3, store / shell);
+}
+
 void CompareWithShell() {
-  std::printf("\n%-20s %14s %14s %8s\n", "statement", "store cpu ms", "sqlite3 cpu ms", "ratio");
-  for (const Case& c : Cases()) {
-    const double store = BestOf(3, [&] {
-      return StoreSeconds([&] {
-               for (int i = 0; i < kRepeats; ++i) c.run();
-             }) /
-             kRepeats;
-    });
-    const double shell = ShellSeconds(Utf16ToUtf8(c.sql));
-    std::printf("%-20s %14.2f %14.2f %8.2f\n", c.name, store * 1e3, shell * 1e3, store / shell);
-  }
+  std::printf("\n%-34s %14s %14s %8s\n", "statement", "store cpu ms", "sqlite3 cpu ms", "ratio");
+  const std::vector<Case> cases = Cases();
+  for (const Case& c : cases) PrintComparison(c.name, c);
+  SyncWriter writer;
+  PrintComparison("GetRowsByPage, a sync writing", cases.front());
 }
 
 }  // namespace

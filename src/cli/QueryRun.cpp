@@ -232,7 +232,9 @@ int RunQueryList(QueryEngine& engine, const QueryOptions& options, int refused) 
   }
   stream.WriteReady(engine, true);
   ReleaseStopSignals();
-  // The last worker has posted its last message; nothing posts to the sink any more.
+  // The last worker has posted its last message; once the workers are joined nothing can be
+  // inside the sink any more.
+  engine.Join();
   MessageSink::SetMain(nullptr);
 
   PrintSummary(total, stream, refused, signal);

@@ -1,7 +1,9 @@
 #include "store/SqliteDb.h"
 
+#include <chrono>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 
 #include "base/Log.h"
 #include "base/Text.h"
@@ -28,6 +30,18 @@ class ThreadConnection {
 };
 
 thread_local ThreadConnection this_thread_connection;
+
+// Called by SQLite while another connection holds the write lock. It looks again every
+// millisecond (SQLite's own wait grows to 100 ms a look), so a write waiting behind a run of
+// short transactions gets in at the first gap, and gives up kBusyTimeoutMs after the first call.
+int WaitForTheWriteLock(void*, int calls) {
+  thread_local std::chrono::steady_clock::time_point first_call;
+  const auto now = std::chrono::steady_clock::now();
+  if (calls == 0) first_call = now;
+  if (now - first_call >= std::chrono::milliseconds(kBusyTimeoutMs)) return 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return 1;
+}
 
 std::u16string FromUtf8(const char* text) { return text == nullptr ? u"" : Utf8ToUtf16(text); }
 
@@ -87,7 +101,7 @@ sqlite3* Handle() {
     sqlite3_close(db);
     throw std::runtime_error("");
   }
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  sqlite3_busy_handler(db, WaitForTheWriteLock, nullptr);
   // Persistent in the file; a file that is not a database refuses it and stays as it is.
   sqlite3_exec(db, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr);
   this_thread_connection.set_db(db);

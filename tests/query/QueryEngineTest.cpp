@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -114,8 +115,7 @@ class ItemTextSink final : public MessageSink {
   std::function<void(const Event&)> hook_;
 };
 
-// Each test runs in its own process with a fresh engine. The sink is never destroyed, because
-// the last worker of a run may still be returning from its final Post when the test ends.
+// Each test runs in its own process with a fresh engine and a sink that is never destroyed.
 class QueryEngineTest : public ::testing::Test {
  protected:
   QueryEngineTest()
@@ -129,6 +129,11 @@ class QueryEngineTest : public ::testing::Test {
     WhoisLimits::Set(limits);
     engine_.SetAttemptPause(1ms);
     engine_.SetBackoffWaits(kShortBackoff);
+  }
+  // As the exit routine does: whatever run is left ends, and its threads are joined.
+  ~QueryEngineTest() override {
+    engine_.RequestStop();
+    engine_.Join();
   }
 
   void AddAll(const std::vector<std::u16string>& names) {
@@ -475,6 +480,24 @@ TEST_F(QueryEngineTest, ItemsReadDuringARunAlwaysShowAValidProgressText) {
   ASSERT_TRUE(sink_.WaitFor(msg::kQueryRunFinished));
   EXPECT_EQ(engine_.CountPending(), 1);
   EXPECT_EQ(engine_.Item(3).registrant_status, Text(182));
+}
+
+// The exit routine waits for the flag: once it is down, no worker of the run may post any more.
+// A start made as soon as the last message arrives is not refused.
+TEST_F(QueryEngineTest, TheRunningFlagGoesDownOnlyAfterTheLastMessage) {
+  AddAll({u"a.com", u"b.com", u"c.com"});
+  std::atomic<int> running_at_finish{-1};
+  sink_.SetHook([&](const ItemTextSink::Event& event) {
+    if (event.message == msg::kQueryRunFinished) running_at_finish = engine_.IsRunning();
+  });
+  engine_.Configure(3, 1, 0, false);
+  ASSERT_TRUE(engine_.Start());
+  ASSERT_TRUE(sink_.WaitFor(msg::kQueryRunFinished));
+  EXPECT_TRUE(engine_.Start());
+  ASSERT_TRUE(sink_.WaitFor(msg::kQueryRunFinished, 2));
+  engine_.Join();
+  EXPECT_EQ(running_at_finish.load(), 1);
+  EXPECT_FALSE(engine_.IsRunning());
 }
 
 TEST_F(QueryEngineTest, ARunOverAFinishedListEndsAtOnceWithoutTraffic) {

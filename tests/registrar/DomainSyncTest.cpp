@@ -51,11 +51,17 @@ class SyncSink final : public MessageSink {
     std::lock_guard<std::mutex> lock(mutex_);
     posted_.emplace_back(message, wparam);
     if (message == stop_at_) sync_->RequestStop();
+    if (message == msg::kSyncFinished) running_at_finish_ = sync_->running();
     arrived_.notify_all();
   }
   std::intptr_t Send(int, std::intptr_t, std::intptr_t) override { return 0; }
 
   void StopAt(int message) { stop_at_ = message; }
+  // Whether the run still counted as running when its last message was posted.
+  bool RunningAtFinish() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return running_at_finish_;
+  }
   std::vector<std::intptr_t> Params(int message) const {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<std::intptr_t> params;
@@ -84,6 +90,7 @@ class SyncSink final : public MessageSink {
 
  private:
   DomainSync* sync_;
+  bool running_at_finish_ = false;
   int stop_at_ = 0;
   mutable std::mutex mutex_;
   std::condition_variable arrived_;
@@ -194,6 +201,7 @@ TEST_F(DomainSyncTest, FirstRunDownloadsEveryPageOnTheWorker) {
   ASSERT_TRUE(sync_.Start());
   ASSERT_TRUE(sink_.WaitFor(msg::kSyncFinished));
   sync_.Join();  // the flag goes down just after the last message
+  EXPECT_TRUE(sink_.RunningAtFinish());
   EXPECT_FALSE(sync_.running());
 
   EXPECT_EQ(LocalRows(), ServerRows());

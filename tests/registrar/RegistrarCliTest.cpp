@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RegistrarFixture.h"
@@ -13,6 +16,8 @@
 
 namespace tessaro::test {
 namespace {
+
+using registrar::RegistrarServer;
 
 std::string Text(int number) { return Utf16ToUtf8(StrRes::Instance().Get(number)); }
 
@@ -128,6 +133,32 @@ TEST_F(RegistrarCliTest, AFailedConnectionNamesTheRegistrarAddressTried) {
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_TRUE(Contains(result.err, Text(297))) << result.err;
   EXPECT_TRUE(Contains(result.err, "registrar API tried: " + unreachable)) << result.err;
+}
+
+// The desktop program and a script, or two scripts, on one program directory: a synchronisation
+// and followed adds at the same time each wait for the other's writes and lose nothing.
+TEST_F(RegistrarCliTest, SyncAndFollowedAddFromTwoProcessesBothKeepEveryRow) {
+  ASSERT_TRUE(AccountStore::Add(Utf8ToUtf16(kAccount), Utf8ToUtf16(kPassword)));
+  SeedDomains(kAccount, 1, 4000);
+  server_.SetFaultPlan([](const std::string&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));  // a registrar far away
+    return RegistrarServer::Fault::kNone;
+  });
+  std::future<CliResult> sync = std::async(std::launch::async, [this] { return Cli({"sync"}); });
+  int added = 0;
+  do {
+    const std::string name = "followed" + std::to_string(added) + ".com";
+    const CliResult result = Cli({"followed", "add", name});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    ++added;
+  } while (sync.wait_for(std::chrono::seconds(0)) != std::future_status::ready);
+  const CliResult synced = sync.get();
+
+  EXPECT_EQ(synced.exit_code, 0) << synced.err;
+  EXPECT_EQ(OwnedCount(), "4000");
+  EXPECT_GT(added, 1);
+  EXPECT_EQ(SqliteDb::Scalar(u"SELECT count(DISTINCT domain_name) FROM other;", SqliteDb::Handle()),
+            Utf8ToUtf16(std::to_string(added)));
 }
 
 }  // namespace

@@ -15,28 +15,9 @@ namespace {
 using test::Delivered;
 using test::LogText;
 using test::MustExec;
+using test::Owned;
 using test::ScalarOf;
 using test::TempProgramDir;
-
-MyDomainRecord Owned(int id, std::u16string name, std::u16string expiration = u"") {
-  MyDomainRecord record;
-  record.domain_name_id = Utf8ToUtf16(std::to_string(id));
-  record.domain_name = std::move(name);
-  record.status = u"正常";
-  record.registrant_organization = u"Org";
-  record.registrant_name = u"Name";
-  record.registration_date = u"2020-01-01 00:00:00";
-  record.expiration_date = std::move(expiration);
-  record.template_name = u"default";
-  record.my_group = u"";
-  record.name_server = u"ns1.example.org";
-  record.is_regist_remind = u"是";
-  record.is_auto_renew = u"否";
-  record.name_remarks = u"";
-  record.varnel_id = u"acc1";
-  record.record_update_time = u"2024-05-06 07:08:09";
-  return record;
-}
 
 class MyDomainStoreTest : public testing::Test {
  protected:

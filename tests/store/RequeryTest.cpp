@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <thread>
 
 #include "base/Messages.h"
@@ -178,6 +179,24 @@ TEST_F(RequeryTest, StoppedRunWritesWhatFinishedAndEndsOnce) {
   RunWorker();
   EXPECT_EQ(server_.Connections(), 2);
   EXPECT_EQ(sink_.Count(msg::kRequeryFinished), 1);
+}
+
+// The exit routine waits for the flag: once it is down, the worker may post nothing more. A start
+// made as soon as the last message arrives is not refused.
+TEST_F(RequeryTest, TheRunningFlagGoesDownOnlyAfterTheLastMessage) {
+  server_.SetReply("alpha.org", FakeWhoisServer::Reply::Text(kAlphaRecord));
+  store_.QueueForRequery(Insert(u"alpha.org"));
+  std::atomic<int> running_at_finish{-1};
+  sink_.SetPostHook([&](int message) {
+    if (message == msg::kRequeryFinished) running_at_finish = store_.running();
+  });
+  ASSERT_TRUE(store_.StartRequery());
+  ASSERT_TRUE(sink_.WaitFor(msg::kRequeryFinished));
+  EXPECT_TRUE(store_.StartRequery());
+  ASSERT_TRUE(sink_.WaitFor(msg::kRequeryFinished, 2));
+  store_.JoinRequery();
+  EXPECT_EQ(running_at_finish.load(), 1);
+  EXPECT_FALSE(store_.running());
 }
 
 TEST_F(RequeryTest, StartIsRefusedWhileARunIsGoing) {

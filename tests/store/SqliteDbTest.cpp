@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 #include "base/Text.h"
 #include "store/DeliveredSchema.h"
@@ -129,6 +130,39 @@ TEST(SqliteDbTest, NullReachesCallersAsEmptyText) {
   EXPECT_EQ(row.Get(u"b"), u"x");  // the first of two equal names wins
   EXPECT_EQ(row.Get(u"missing"), u"");
   EXPECT_EQ(ScalarOf(u"SELECT NULL;"), u"");
+}
+
+int KeepRow(void* user, const RowMap* row) {
+  static_cast<std::vector<RowMap>*>(user)->push_back(*row);
+  return 0;
+}
+
+TEST(SqliteDbTest, EachStatementOfAQueryNamesItsRowsByItsOwnColumns) {
+  TempProgramDir dir(Delivered());
+  std::vector<RowMap> rows;
+  ASSERT_EQ(SqliteDb::Query(&rows, u"SELECT 1 AS a; SELECT 2 AS b, 3 AS c, NULL AS d;",
+                            SqliteDb::Handle(), KeepRow),
+            SQLITE_OK);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].size(), 1u);
+  EXPECT_EQ(rows[0].Get(u"a"), u"1");
+  EXPECT_EQ(rows[1].size(), 3u);
+  EXPECT_FALSE(rows[1].Has(u"a"));
+  EXPECT_EQ(rows[1].Get(u"b"), u"2");
+  EXPECT_EQ(rows[1].Get(u"c"), u"3");
+  EXPECT_TRUE(rows[1].Has(u"d"));
+}
+
+TEST(SqliteDbTest, AFailingStatementAfterOthersIsLoggedWithTheWholeText) {
+  TempProgramDir dir(Delivered());
+  std::vector<RowMap> rows;
+  const std::u16string sql = u"SELECT 1 AS a; SELECT * FROM nowhere; SELECT 2 AS b;";
+  EXPECT_NE(SqliteDb::Query(&rows, sql, SqliteDb::Handle(), KeepRow), SQLITE_OK);
+  EXPECT_EQ(rows.size(), 1u);
+  EXPECT_NE(LogText().find("ERROR: SQL: SELECT 1 AS a; SELECT * FROM nowhere; SELECT 2 AS b; "
+                           "Sqlite3: no such table: nowhere - "),
+            std::string::npos)
+      << LogText();
 }
 
 TEST(SqliteDbTest, FailedStatementWritesExactlyOneLine) {

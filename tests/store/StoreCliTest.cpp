@@ -2,11 +2,15 @@
 #include <json/json.h>
 #include <stdlib.h>
 
+#include <chrono>
+#include <future>
 #include <sstream>
+#include <thread>
 
 #include "base/Text.h"
 #include "store/MyDomainStore.h"
 #include "store/OtherDomainStore.h"
+#include "store/SqliteDb.h"
 #include "store/StoreTestSupport.h"
 #include "support/CliProcess.h"
 #include "support/FakeWhoisServer.h"
@@ -196,6 +200,31 @@ TEST_F(StoreCliTest, BadOptionsAreClearErrors) {
     EXPECT_EQ(result.exit_code, 2) << c.message;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
   }
+}
+
+// Another process holds the database's write lock: the command waits for it, and when it is not
+// given up within the busy time-out, says so and stores nothing.
+TEST_F(StoreCliTest, FollowedAddWaitsForAnotherProcessesWriteAndFailsClearlyPastTheTimeOut) {
+  std::promise<void> holding;
+  std::thread holder([&holding] {
+    test::MustExec(u"BEGIN IMMEDIATE;");
+    holding.set_value();
+    std::this_thread::sleep_for(std::chrono::milliseconds(SqliteDb::kBusyTimeoutMs / 5));
+    test::MustExec(u"COMMIT;");
+  });
+  holding.get_future().wait();
+  const CliResult waited = Cli({"followed", "add", "waited.com"});
+  holder.join();
+  EXPECT_EQ(waited.exit_code, 0) << waited.err;
+  EXPECT_EQ(Domains(waited), std::vector<std::string>{"waited.com"});
+
+  test::MustExec(u"BEGIN IMMEDIATE;");
+  const CliResult refused = Cli({"followed", "add", "refused.com"});
+  test::MustExec(u"ROLLBACK;");
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_NE(refused.err.find("nothing was stored"), std::string::npos) << refused.err;
+  EXPECT_EQ(OtherDomainStore::Instance().GetTotalCount(), 1);
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <ctime>
 #include <string>
 
+#include "base/Text.h"
 #include "base/TextFile.h"
 #include "query/WhoisResult.h"
+#include "store/MyDomainRecord.h"
 #include "store/SqliteDb.h"
 #include "support/TempProgramDir.h"
 
@@ -46,6 +48,27 @@ inline WhoisResult Followed(std::u16string domain, std::u16string expiration_dat
   record.administrative_email = u"admin@example.org";
   record.status = u"ok;";
   record.name_server = u"ns1.example.org;";
+  return record;
+}
+
+// An owned domain of account "acc1" as the synchronisation stores it.
+inline MyDomainRecord Owned(int id, std::u16string name, std::u16string expiration = u"") {
+  MyDomainRecord record;
+  record.domain_name_id = Utf8ToUtf16(std::to_string(id));
+  record.domain_name = std::move(name);
+  record.status = u"正常";
+  record.registrant_organization = u"Org";
+  record.registrant_name = u"Name";
+  record.registration_date = u"2020-01-01 00:00:00";
+  record.expiration_date = std::move(expiration);
+  record.template_name = u"default";
+  record.my_group = u"";
+  record.name_server = u"ns1.example.org";
+  record.is_regist_remind = u"是";
+  record.is_auto_renew = u"否";
+  record.name_remarks = u"";
+  record.varnel_id = u"acc1";
+  record.record_update_time = u"2024-05-06 07:08:09";
   return record;
 }
 

@@ -11,6 +11,7 @@ RecordingMessageSink::~RecordingMessageSink() { MessageSink::SetMain(nullptr); }
 void RecordingMessageSink::Post(int message, std::intptr_t wparam, std::intptr_t lparam) {
   // Notify under the lock: a waiter may destroy the sink as soon as it sees the message.
   std::lock_guard lock(mutex_);
+  if (post_hook_) post_hook_(message);
   messages_.push_back({message, wparam, lparam, false});
   arrived_.notify_all();
 }
@@ -29,6 +30,11 @@ std::intptr_t RecordingMessageSink::Send(int message, std::intptr_t wparam, std:
 void RecordingMessageSink::SetSendHandler(SendHandler handler) {
   std::lock_guard lock(mutex_);
   send_handler_ = std::move(handler);
+}
+
+void RecordingMessageSink::SetPostHook(PostHook hook) {
+  std::lock_guard lock(mutex_);
+  post_hook_ = std::move(hook);
 }
 
 std::vector<RecordingMessageSink::Message> RecordingMessageSink::Messages() const {

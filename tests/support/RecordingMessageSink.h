@@ -22,6 +22,8 @@ class RecordingMessageSink final : public MessageSink {
     bool sent;  // true for Send, false for Post
   };
   using SendHandler = std::function<std::intptr_t(int, std::intptr_t, std::intptr_t)>;
+  // Called on the posting thread before a posted message is recorded.
+  using PostHook = std::function<void(int)>;
 
   RecordingMessageSink();
   ~RecordingMessageSink() override;
@@ -30,6 +32,7 @@ class RecordingMessageSink final : public MessageSink {
   std::intptr_t Send(int message, std::intptr_t wparam, std::intptr_t lparam) override;
 
   void SetSendHandler(SendHandler handler);
+  void SetPostHook(PostHook hook);
   std::vector<Message> Messages() const;
   // How many messages with that number arrived so far.
   int Count(int number) const;
@@ -43,6 +46,7 @@ class RecordingMessageSink final : public MessageSink {
   mutable std::condition_variable arrived_;
   std::vector<Message> messages_;
   SendHandler send_handler_;
+  PostHook post_hook_;
 };
 
 }  // namespace tessaro::test
