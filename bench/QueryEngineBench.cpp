@@ -9,7 +9,9 @@
 #include <malloc.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <random>
 #include <string>
 
 #include "base/Messages.h"
@@ -100,6 +102,25 @@ void BM_QueuedMemory(benchmark::State& state) {
   state.counters["MiB_per_100000"] = bytes / names * 100000 / (1 << 20);
 }
 BENCHMARK(BM_QueuedMemory)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Sorting 100,000 names in a random order by the domain column (what a click on its header does).
+void BM_SortList(benchmark::State& state) {
+  Setup();
+  QueryEngine& engine = QueryEngine::Instance();
+  std::vector<std::u16string> names;
+  for (int i = 0; i < 100000; ++i) {
+    names.push_back(u"name" + Utf8ToUtf16(std::to_string(i * 7919 % 1000003)) + u".com");
+  }
+  std::shuffle(names.begin(), names.end(), std::mt19937(42));
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine.Clear();
+    for (const std::u16string& name : names) engine.Add(name);
+    state.ResumeTiming();
+    engine.Sort(1, true);
+  }
+}
+BENCHMARK(BM_SortList)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tessaro

@@ -1,8 +1,10 @@
 #include "query/QueryEngine.h"
 
 #include <algorithm>
+#include <string_view>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "base/Log.h"
 #include "base/MessageSink.h"
@@ -91,9 +93,29 @@ bool QueryEngine::Sort(int column, bool descending) {
   if (running_ || column < 1 || column > 10) return false;
   const int field = column + 1;
   std::lock_guard lock(item_mutex_);
-  std::sort(items_.begin(), items_.end(), [&](const WhoisResult& a, const WhoisResult& b) {
-    return descending ? b.Field(field) < a.Field(field) : a.Field(field) < b.Field(field);
+  // Sorting the keys with their positions, then moving every record once in place, is faster
+  // than swapping the thirteen-text records themselves and needs no second list.
+  std::vector<std::pair<std::u16string_view, int>> keys;
+  keys.reserve(items_.size());
+  for (size_t i = 0; i < items_.size(); ++i) {
+    keys.emplace_back(items_[i].Field(field), static_cast<int>(i));
+  }
+  std::sort(keys.begin(), keys.end(), [descending](const auto& a, const auto& b) {
+    return descending ? b.first < a.first : a.first < b.first;
   });
+  // Place i takes the record from keys[i].second: follow each cycle of that permutation.
+  std::vector<bool> placed(items_.size());
+  for (size_t start = 0; start < items_.size(); ++start) {
+    if (placed[start]) continue;
+    WhoisResult held = std::move(items_[start]);
+    size_t to = start;
+    for (size_t from = keys[to].second; from != start; to = from, from = keys[to].second) {
+      items_[to] = std::move(items_[from]);
+      placed[to] = true;
+    }
+    items_[to] = std::move(held);
+    placed[to] = true;
+  }
   sort_column_ = column;
   sort_descending_ = descending;
   return true;

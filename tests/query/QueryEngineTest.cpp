@@ -251,6 +251,22 @@ TEST_F(QueryEngineTest, SortComparesUtf16CodeUnitsOfTheColumnsField) {
   EXPECT_EQ(engine_.sort_column(), 2);
 }
 
+TEST_F(QueryEngineTest, SortingALongListKeepsEveryItemOnce) {
+  std::vector<std::u16string> names;
+  for (int i = 0; i < 500; ++i)
+    names.push_back(u"n" + Utf8ToUtf16(std::to_string(i * 7 % 500)) + u".com");
+  AddAll(names);
+  std::sort(names.begin(), names.end());
+  for (bool descending : {false, true, false}) {
+    ASSERT_TRUE(engine_.Sort(1, descending));
+    std::vector<std::u16string> domains;
+    for (const WhoisResult& item : engine_.Items()) domains.push_back(item.domain);
+    std::vector<std::u16string> expected = names;
+    if (descending) std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(domains, expected) << "descending " << descending;
+  }
+}
+
 TEST_F(QueryEngineTest, RunGivesEveryItemItsFinalTextAndReportsEachOnce) {
   server_.SetReply("=b.com", kRegistered);
   server_.SetReply("=c.com", kReserved);
