@@ -28,7 +28,6 @@
 #include "app/CMainDlg.h"
 #include "app/GuiMessageSink.h"
 #include "base/Messages.h"
-#include "base/ProgramDir.h"
 #include "pages/CDialogAddSearchDomain.h"
 #include "platform/WhoisServerOverrides.h"
 #include "query/QueryEngine.h"
@@ -42,6 +41,7 @@
 #include "skin/UiConfig.h"
 #include "startup/ResourceLoaders.h"
 #include "support/FakeWhoisServer.h"
+#include "support/TempProgramDir.h"
 
 namespace tessaro {
 namespace {
@@ -261,8 +261,12 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   tessaro::SkinLook::InstallApplicationLook(application);
-  tessaro::ProgramDir::Set(TESSARO_BIN_DIR);
-  tessaro::ProgramDir::Enter();
+  // A copy of the built program directory: runs count their use in its database.
+  setenv("TESSARO_BIN_DIR", TESSARO_BIN_DIR, 0);
+  tessaro::test::TempProgramDir program(
+      tessaro::test::TempProgramDir::Contents::kInstalledResources);
+  std::filesystem::copy(std::filesystem::path(TESSARO_BIN_DIR) / "skin", program.path() / "skin",
+                        std::filesystem::copy_options::recursive);
   tessaro::RegisterResourceLoaders();
   tessaro::UiConfig::Instance().Load();
   benchmark::Initialize(&argc, argv);
