@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "base/MessageSink.h"
 #include "base/Messages.h"
 #include "base/StrRes.h"
 #include "base/TextFormat.h"
@@ -29,6 +30,7 @@
 #include "skin/MenuResource.h"
 #include "skin/SkinMenu.h"
 #include "skin/SpinButton.h"
+#include "store/OtherDomainStore.h"
 #include "store/UsageStats.h"
 #include "ui_131.h"
 
@@ -71,6 +73,8 @@ constexpr int kUnfinishedText = 718;
 constexpr int kUnfinishedCaption = 719;
 constexpr int kNoneSelectedText = 202;
 constexpr int kNoneSelectedCaption = 203;
+constexpr int kNotFollowedCaption = 245;
+constexpr int kNotFollowedText = 725;
 constexpr int kManyRowsText = 724;
 constexpr int kManyRowsCaption = 571;
 constexpr int kExportFailedCaption = 514;
@@ -378,9 +382,18 @@ void CDialogSearchDomainName::OnClearList() {
   RefreshRowCount();
 }
 
+// The selected rows go into the followed domains in one transaction; the main window then shows
+// the followed page, which reloads.
 void CDialogSearchDomainName::OnExportToFollowed() {
   const std::vector<int> rows = List()->SelectedRows();
   if (rows.empty()) return ShowNotice(kNoneSelectedCaption, kNoneSelectedText);
+  std::vector<WhoisResult> records;
+  records.reserve(rows.size());
+  for (int row : rows) records.push_back(engine_.Item(row));
+  if (!OtherDomainStore::Instance().InsertToOtherList(records)) {
+    return ShowNotice(kNotFollowedCaption, kNotFollowedText);
+  }
+  MessageSink::Main().Send(msg::kFollowedExported, 0, 0);
 }
 
 void CDialogSearchDomainName::OnExport(int id) {

@@ -57,6 +57,8 @@ inline constexpr int kRequiredStringNumbers[] = {
     // progress, reminders, page label, updater
     700, 701, 710, 711, 712, 715, 716, 717,
     // end of a query run, delete all followed domains, size questions
-    718, 719, 720, 721, 722, 723, 724};
+    718, 719, 720, 721, 722, 723, 724,
+    // query rows that could not be copied to the followed domains
+    725};
 
 }  // namespace tessaro::test

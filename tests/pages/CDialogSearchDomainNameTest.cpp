@@ -22,6 +22,7 @@
 #include "skin/CSKListCtrl.h"
 #include "skin/CSKStatic.h"
 #include "skin/DialogResult.h"
+#include "store/OtherDomainStore.h"
 #include "store/SqliteDb.h"
 
 namespace tessaro {
@@ -422,6 +423,68 @@ TEST_F(QueryPageTest, AWorkbookOfMoreThan65535RowsIsAskedForFirst) {
     EXPECT_EQ(host_.questions()[0].text, Text(724));
     EXPECT_EQ(host_.questions()[0].type, kQuestionBox);
     EXPECT_TRUE(host_.file_requests().empty());
+  });
+}
+
+TEST_F(QueryPageTest, ExportToFollowedStoresTheSelectedRowsAndShowsTheFollowedPage) {
+  server_.SetReply("=b.com", Registered("b.com", "2001-01-01", "2030-05-01"));
+  OtherDomainStore& store = OtherDomainStore::Instance();
+  WhoisResult already;
+  already.domain = u"d.com";
+  ASSERT_TRUE(store.InsertToOther(already));
+  Run([&] {
+    AddNames({Q("a.com"), Q("b.com"), Q("c.com"), Q("d.com")});
+    ClickStart();
+    ASSERT_TRUE(WaitForIdle());
+    OpenMenuAt(-1);  // below the rows: nothing selected
+    ClickMenuItem(32799);
+    ASSERT_EQ(host_.questions().size(), 1u);
+    EXPECT_EQ(host_.questions()[0].caption, Text(203));
+    EXPECT_EQ(host_.questions()[0].text, Text(202));
+    EXPECT_EQ(window_.CurrentPage(), CMainDlg::kQueryPage);
+
+    ClickRow(3);
+    ClickRow(1, Qt::ControlModifier);
+    ClickRow(2, Qt::ControlModifier);
+    OpenMenuAt(2);
+    ClickMenuItem(32799);
+    EXPECT_EQ(host_.questions().size(), 1u);
+    EXPECT_EQ(window_.CurrentPage(), CMainDlg::kFollowedPage);
+    // In row order, after the one followed before; a name already followed is stored again.
+    std::vector<int> row_ids;
+    store.GetAllRowIDs(&row_ids);
+    std::sort(row_ids.begin(), row_ids.end());
+    std::vector<std::u16string> names;
+    for (int row_id : row_ids) names.push_back(store.GetNameByRowID(row_id));
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"d.com", u"b.com", u"c.com", u"d.com"}));
+    ASSERT_EQ(row_ids.size(), 4u);
+    WhoisResult stored;
+    ASSERT_TRUE(store.GetInfoByRowID(&stored, row_ids[1]));
+    EXPECT_EQ(stored.registrant_status, Text(600).toStdU16String());
+    EXPECT_EQ(stored.expiration_date, u"2030-05-01");
+    EXPECT_EQ(stored.sponsoring_registrar, u"Example Registrar, Inc.");
+  });
+}
+
+// Another program holds the database's write lock past the wait: nothing is stored, the user is
+// told so and stays on the query page.
+TEST_F(QueryPageTest, ExportToFollowedThatCannotBeStoredStoresNothingAndSaysSo) {
+  Run([&] {
+    AddNames({Q("a.com"), Q("b.com")});
+    sqlite3* other_program = nullptr;
+    ASSERT_EQ(sqlite3_open("sqlite.dll", &other_program), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other_program, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    QTest::keyClick(List(), Qt::Key_A, Qt::ControlModifier);
+    OpenMenuAt(0);
+    ClickMenuItem(32799);
+    sqlite3_exec(other_program, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other_program);
+    ASSERT_EQ(host_.questions().size(), 1u);
+    EXPECT_EQ(host_.questions()[0].caption, Text(245));
+    EXPECT_EQ(host_.questions()[0].text, Text(725));
+    EXPECT_EQ(window_.CurrentPage(), CMainDlg::kQueryPage);
+    EXPECT_EQ(OtherDomainStore::Instance().GetTotalCount(), 0);
   });
 }
 
