@@ -83,46 +83,52 @@ bool WriteRecords(const std::vector<Record>& records, Format format,
   return WriteFileBytes(output, text);
 }
 
-Outcome ExportFollowed(int page, Format format, const std::filesystem::path& output) {
-  std::vector<WhoisResult> rows;
-  StoreCli::ForEachFollowedRow(page, [&rows](const WhoisResult& row) { rows.push_back(row); });
+// The rows of a store's list to a file: names to txt, rowids to the workbook, records to csv and
+// jsonl.
+template <typename Row>
+struct RowExport {
+  std::u16string (*name)(const Row& row);
+  Record (*record)(const Row& row);
+  bool (*workbook)(const std::vector<int>& row_ids, const std::filesystem::path& path);
+};
+
+template <typename Row>
+Outcome ExportRows(const std::vector<Row>& rows, const RowExport<Row>& kind, Format format,
+                   const std::filesystem::path& output) {
   if (rows.empty()) return {false, 0};
   bool written = false;
   if (format == Format::kTxt) {
     std::vector<std::u16string> names;
-    for (const WhoisResult& row : rows) names.push_back(row.domain);
+    for (const Row& row : rows) names.push_back(kind.name(row));
     written = TxtExport::ExportNameListTxt(names, output);
   } else if (format == Format::kXlsx) {
     std::vector<int> row_ids;
-    for (const WhoisResult& row : rows) row_ids.push_back(std::stoi(Utf16ToUtf8(row.row_id)));
-    written = ExcelExport::ExportFollowedDomainsExcel(row_ids, output);
+    for (const Row& row : rows) row_ids.push_back(std::stoi(Utf16ToUtf8(row.row_id)));
+    written = kind.workbook(row_ids, output);
   } else {
     std::vector<Record> records;
-    for (const WhoisResult& row : rows) records.push_back(WhoisRecord(row));
+    for (const Row& row : rows) records.push_back(kind.record(row));
     written = WriteRecords(records, format, output);
   }
   return {written, rows.size()};
 }
 
+Outcome ExportFollowed(int page, Format format, const std::filesystem::path& output) {
+  static const RowExport<WhoisResult> kFollowed = {
+      [](const WhoisResult& row) { return row.domain; }, WhoisRecord,
+      ExcelExport::ExportFollowedDomainsExcel};
+  std::vector<WhoisResult> rows;
+  StoreCli::ForEachFollowedRow(page, [&rows](const WhoisResult& row) { rows.push_back(row); });
+  return ExportRows(rows, kFollowed, format, output);
+}
+
 Outcome ExportOwned(int page, Format format, const std::filesystem::path& output) {
+  static const RowExport<MyDomainRecord> kOwned = {
+      [](const MyDomainRecord& row) { return row.domain_name; }, StoreCli::MyDomainOutput,
+      ExcelExport::ExportMyDomainsExcel};
   std::vector<MyDomainRecord> rows;
   StoreCli::ForEachOwnedRow(page, [&rows](const MyDomainRecord& row) { rows.push_back(row); });
-  if (rows.empty()) return {false, 0};
-  bool written = false;
-  if (format == Format::kTxt) {
-    std::vector<std::u16string> names;
-    for (const MyDomainRecord& row : rows) names.push_back(row.domain_name);
-    written = TxtExport::ExportNameListTxt(names, output);
-  } else if (format == Format::kXlsx) {
-    std::vector<int> row_ids;
-    for (const MyDomainRecord& row : rows) row_ids.push_back(std::stoi(Utf16ToUtf8(row.row_id)));
-    written = ExcelExport::ExportMyDomainsExcel(row_ids, output);
-  } else {
-    std::vector<Record> records;
-    for (const MyDomainRecord& row : rows) records.push_back(StoreCli::MyDomainOutput(row));
-    written = WriteRecords(records, format, output);
-  }
-  return {written, rows.size()};
+  return ExportRows(rows, kOwned, format, output);
 }
 
 Outcome ExportResults(const std::vector<WhoisResult>& results, bool unregistered_only,
