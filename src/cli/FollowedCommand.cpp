@@ -1,6 +1,8 @@
 #include <atomic>
 #include <chrono>
 #include <iostream>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "cli/CallbackSink.h"
 #include "cli/CliArgs.h"
 #include "cli/Commands.h"
+#include "cli/NameList.h"
 #include "cli/StopSignals.h"
 #include "cli/StoreCli.h"
 #include "cli/WhoisRecord.h"
@@ -67,25 +70,59 @@ bool ReadRowIds(const std::vector<std::string>& words, std::vector<int>* row_ids
   return true;
 }
 
-// followed add [--query] NAME...: follows the names, with their WHOIS data when --query is given.
+// The names of the words and of --input, normalised; those that are no domain names are
+// reported and counted in *refused. False when the input cannot be read.
+bool ReadNamesToFollow(const CliArgs& args, std::vector<std::u16string>* names, int* refused) {
+  const std::vector<std::string>& words = args.positionals();
+  for (size_t i = 0; i < words.size(); ++i) {
+    std::u16string name = DomainName::NormalizeQueryName(Utf8ToUtf16(words[i]));
+    if (DomainName::IsDomainName(name)) {
+      names->push_back(std::move(name));
+    } else {
+      ReportRefusedName("followed add: argument " + std::to_string(i + 1), Utf8ToUtf16(words[i]));
+      ++*refused;
+    }
+  }
+  const std::optional<std::string> input = args.Value("--input");
+  return !input || ReadNames(*input, DomainName::IsDomainName, names, refused);
+}
+
+// Leaves out the names followed already and those listed twice, each said on standard error.
+void DropFollowedNames(std::vector<std::u16string>* names) {
+  std::vector<std::u16string> stored;
+  OtherDomainStore::Instance().GetAllDomainName(&stored);
+  std::set<std::u16string> followed(stored.begin(), stored.end());
+  std::erase_if(*names, [&followed](const std::u16string& name) {
+    if (followed.insert(name).second) return false;
+    std::cerr << "tessaro-cli: followed add: " << Utf16ToUtf8(name)
+              << " is followed already; skipped (--duplicates adds it again)\n";
+    return true;
+  });
+}
+
+// followed add [--query] [--duplicates] [--input FILE|-] [NAME...]: follows the names, in one
+// transaction, with their WHOIS data when --query is given; prints the new rows.
 int Add(const std::vector<std::string>& words) {
-  CliArgs args(words, {}, {"--query"});
+  CliArgs args(words, {"--input"}, {"--query", "--duplicates"});
   if (!args.error().empty()) return UsageError("followed add: " + args.error());
-  if (args.positionals().empty()) return UsageError("followed add: give at least one domain name");
-  std::vector<WhoisResult> records;
-  for (const std::string& word : args.positionals()) {
-    WhoisResult record;
-    record.domain = DomainName::NormalizeQueryName(Utf8ToUtf16(word));
-    if (record.domain.empty()) return UsageError("followed add: \"" + word + "\" is no name");
-    records.push_back(std::move(record));
+  if (args.positionals().empty() && !args.Has("--input")) {
+    return UsageError("followed add: give domain names or --input FILE");
+  }
+  std::vector<std::u16string> names;
+  int refused = 0;
+  if (!ReadNamesToFollow(args, &names, &refused)) {
+    return Failure("followed add: cannot read " + SourceName(*args.Value("--input")));
   }
   if (!StoreCli::OpenDatabase("followed add")) return kExitFailure;
-  if (args.Has("--query")) {
-    for (WhoisResult& record : records) {
-      WhoisClient client;
-      client.Query(std::u16string(record.domain), &record);
-      record.registrant_status = client.StateText();
-    }
+  if (!args.Has("--duplicates")) DropFollowedNames(&names);
+  std::vector<WhoisResult> records(names.size());
+  bool all_answered = true;
+  for (size_t i = 0; i < names.size(); ++i) {
+    records[i].domain = names[i];
+    if (!args.Has("--query")) continue;
+    WhoisClient client;
+    all_answered = !IsUnanswered(client.Query(names[i], &records[i])) && all_answered;
+    records[i].registrant_status = client.StateText();
   }
   OtherDomainStore& store = OtherDomainStore::Instance();
   std::vector<int> row_ids;
@@ -105,7 +142,8 @@ int Add(const std::vector<std::string>& words) {
     }
     PrintRow(stored);
   }
-  return all_added ? kExitOk : kExitFailure;
+  if (!all_added) return kExitFailure;
+  return all_answered && refused == 0 ? kExitOk : kExitSomeFailed;
 }
 
 // followed requery (--all | ROWID...): queries the rows' domains anew and stores the results.
@@ -193,7 +231,7 @@ int Remove(const std::vector<std::string>& words) {
 
 std::string FollowedHelp() {
   return "usage: tessaro-cli followed list [FILTER...]\n"
-         "       tessaro-cli followed add [--query] NAME...\n"
+         "       tessaro-cli followed add [--query] [--duplicates] [--input FILE|-] [NAME...]\n"
          "       tessaro-cli followed remove ROWID...\n"
          "       tessaro-cli followed requery (--all | ROWID...)\n"
          "\n"
@@ -201,8 +239,12 @@ std::string FollowedHelp() {
          "JSON lines with the keys of every WHOIS result (see tessaro-cli --help), rowid set.\n"
          "  list     the rows, filtered and sorted (by domain unless --sort says otherwise); a\n"
          "           count goes to standard error\n"
-         "  add      follow names; with --query each is queried once first and its WHOIS data\n"
-         "           stored; prints the new rows\n"
+         "  add      follow the names given and those of --input (a list read as query reads\n"
+         "           lists; - for standard input), in one transaction; prints the new rows.\n"
+         "           Names followed already are skipped unless --duplicates; words and lines\n"
+         "           that are no domain names are refused (exit 3). With --query each name is\n"
+         "           queried once first and its WHOIS data stored (exit 3 when one got no\n"
+         "           answer)\n"
          "  remove   stop following the rows; prints them as they were; exit 3 when a row id\n"
          "           is not followed\n"
          "  requery  query the rows' domains anew (up to 30 attempts while the network fails)\n"

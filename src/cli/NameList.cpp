@@ -59,13 +59,14 @@ bool LooksLikeName(std::u16string_view name) {
   });
 }
 
-bool ReadNames(const std::string& source, std::vector<std::u16string>* names, int* refused) {
+bool ReadNames(const std::string& source, bool (*accept)(std::u16string_view name),
+               std::vector<std::u16string>* names, int* refused) {
   std::vector<SourceLine> lines;
   if (!ReadSourceLines(source, &lines)) return false;
   for (const SourceLine& line : lines) {
     std::u16string name = DomainName::NormalizeQueryName(line.text);
     if (name.empty()) continue;  // a blank line, or one the list would drop ("www.")
-    if (!LooksLikeName(name)) {
+    if (!accept(name)) {
       ReportRefusedName(SourceName(source) + ":" + std::to_string(line.number), Trim(line.text));
       ++*refused;
       continue;

@@ -30,9 +30,11 @@ bool ReadSourceText(const std::string& source, std::u16string* text);
 bool LooksLikeName(std::u16string_view name);
 
 // The query names of the source's lines: normalised as the query list does, empty lines
-// skipped. A line that cannot be a name is reported on standard error with its source and line
-// number and left out; *refused counts them.
-bool ReadNames(const std::string& source, std::vector<std::u16string>* names, int* refused);
+// skipped. A line whose name `accept` refuses (LooksLikeName for a query, a stricter rule for
+// following) is reported on standard error with its source and line number and left out;
+// *refused counts them.
+bool ReadNames(const std::string& source, bool (*accept)(std::u16string_view name),
+               std::vector<std::u16string>* names, int* refused);
 
 // Reports a refused name on standard error: "SOURCE:LINE: "TEXT" is not a domain name; skipped".
 void ReportRefusedName(const std::string& where, std::u16string_view text);

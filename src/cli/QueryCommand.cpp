@@ -91,7 +91,8 @@ int RunQuery(const std::vector<std::string>& args) {
 
   std::vector<std::u16string> names;
   int refused = 0;
-  if (!ReadNames(source, &names, &refused)) return Failure("cannot read " + SourceName(source));
+  if (!ReadNames(source, LooksLikeName, &names, &refused))
+    return Failure("cannot read " + SourceName(source));
   QueryEngine& engine = QueryEngine::Instance();
   AddNames(names, suffixes, engine);
   return RunQueryList(engine, options, refused);

@@ -46,9 +46,9 @@ std::vector<std::string> Domains(const CliResult& result) {
 
 class StoreCliTest : public testing::Test {
  protected:
-  CliResult Cli(std::vector<std::string> args) {
+  CliResult Cli(std::vector<std::string> args, const std::string& input = "") {
     args.insert(args.begin(), {"--home", dir_.path().string()});
-    return RunCli(args);
+    return RunCli(args, input);
   }
 
   TempProgramDir dir_{Delivered()};
@@ -90,7 +90,7 @@ TEST_F(StoreCliTest, FollowedRequeryStoresTheAnswers) {
   EXPECT_EQ(rows[1]["state_name"].asString(), "unregistered");
   EXPECT_NE(requery.err.find("2 re-queried, 0 failed"), std::string::npos);
 
-  const CliResult queried = Cli({"followed", "add", "--query", "ALPHA.org"});
+  const CliResult queried = Cli({"followed", "add", "--query", "--duplicates", "ALPHA.org"});
   ASSERT_EQ(queried.exit_code, 0) << queried.err;
   const std::vector<Json::Value> added = JsonLines(queried.out);
   ASSERT_EQ(added.size(), 1u);
@@ -161,6 +161,52 @@ TEST_F(StoreCliTest, DateFiltersAreOpenAtEitherEndAndHoldTheirEndDays) {
   }
 }
 
+// A list this program exported (GB18030, CR LF) and standard input; what is followed already or
+// listed twice is skipped unless --duplicates, and what is no domain name is refused by line.
+TEST_F(StoreCliTest, FollowedAddReadsListsSkipsDuplicatesAndRefusesNonNames) {
+  dir_.WriteFile("list.txt", Utf16ToGb18030(u"Alpha.com\r\n例子。中国\r\n-abc.com\r\n\r\n"
+                                            u"alpha.com\r\nnot a name\r\nbare\r\n"));
+  const CliResult from_file = Cli({"followed", "add", "--input", "list.txt", "https://beta.net/"});
+  EXPECT_EQ(from_file.exit_code, 3) << from_file.err;
+  EXPECT_EQ(Domains(from_file), (std::vector<std::string>{"beta.net", "alpha.com", "例子.中国"}));
+  for (const char* message :
+       {"list.txt:3: \"-abc.com\" is not a domain name", "list.txt:6: \"not a name\" is not",
+        "list.txt:7: \"bare\" is not", "alpha.com is followed already; skipped"}) {
+    EXPECT_NE(from_file.err.find(message), std::string::npos) << message << "\n" << from_file.err;
+  }
+
+  const CliResult from_stdin = Cli({"followed", "add", "--input", "-"}, "beta.net\ngamma.org\n");
+  EXPECT_EQ(from_stdin.exit_code, 0) << from_stdin.err;
+  EXPECT_EQ(Domains(from_stdin), std::vector<std::string>{"gamma.org"});
+  const CliResult again = Cli({"followed", "add", "--duplicates", "beta.net"});
+  EXPECT_EQ(again.exit_code, 0) << again.err;
+  EXPECT_EQ(Domains(again), std::vector<std::string>{"beta.net"});
+  EXPECT_EQ(
+      Domains(Cli({"followed", "list"})),
+      (std::vector<std::string>{"alpha.com", "beta.net", "beta.net", "gamma.org", "例子.中国"}));
+
+  const CliResult refused = Cli({"followed", "add", "a_b.com"});
+  EXPECT_EQ(refused.exit_code, 3);
+  EXPECT_NE(refused.err.find("argument 1: \"a_b.com\" is not a domain name"), std::string::npos)
+      << refused.err;
+  EXPECT_EQ(Cli({"followed", "add", "--input", "missing.txt"}).exit_code, 1);
+}
+
+// --query follows the exit table: a name that got no answer is stored as such, and the run says
+// so with 3.
+TEST_F(StoreCliTest, FollowedAddQueryExitsThreeWhenANameGotNoAnswer) {
+  FakeWhoisServer server;
+  server.SetReply("closed.org", FakeWhoisServer::Reply::CloseAtOnce());
+  setenv("TESSARO_WHOIS_SERVERS", (".org=" + server.Address()).c_str(), 1);
+  const CliResult result = Cli({"followed", "add", "--query", "free.org", "closed.org"});
+  unsetenv("TESSARO_WHOIS_SERVERS");
+  EXPECT_EQ(result.exit_code, 3) << result.err;
+  const std::vector<Json::Value> rows = JsonLines(result.out);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]["state_name"].asString(), "unregistered");
+  EXPECT_EQ(rows[1]["state_name"].asString(), "network_error");
+}
+
 TEST_F(StoreCliTest, FollowedRemoveDeletesTheRowsItFindsAndPrintsThem) {
   ASSERT_EQ(Cli({"followed", "add", "a.com", "b.com", "c.com"}).exit_code, 0);
   const CliResult removed = Cli({"followed", "remove", "1", "3"});
@@ -192,7 +238,7 @@ TEST_F(StoreCliTest, BadOptionsAreClearErrors) {
       {{"followed", "list", "--page", "-1"}, "--page must be a whole number"},
       {{"followed", "requery"}, "give row ids or --all"},
       {{"followed", "requery", "1x"}, "\"1x\" is no row id"},
-      {{"followed", "add"}, "give at least one domain name"},
+      {{"followed", "add"}, "give domain names or --input FILE"},
       {{"mine", "list", "--group", "g", "--no-group"}, "exclude each other"},
   };
   for (const auto& c : kCases) {
