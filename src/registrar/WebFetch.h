@@ -15,10 +15,10 @@ struct WebRequest {
 
 }  // namespace tessaro
 
-// The program's only HTTP code: one GET per call, redirects followed, nothing cached, and one
-// cookie store for the whole process, so the registrar's login cookie reaches every later
-// request of any thread. Besides the caller's limit, a request gives up when no connection
-// stands after RegistrarWaits::Values::connect or nothing moved for ::stall.
+// The registrar's requests on the program's HTTP client (HttpGet): one GET per call, redirects
+// followed, nothing cached, and the one cookie store of the process, so the registrar's login
+// cookie reaches every later request of any thread. Besides the caller's limit, a request gives up
+// when no connection stands after RegistrarWaits::Values::connect or nothing moved for ::stall.
 namespace tessaro::WebFetch {
 
 // Fetches url and appends the reply body, byte for byte, to *body (callers pass it empty).

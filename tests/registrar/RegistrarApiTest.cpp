@@ -5,7 +5,7 @@
 #include <mutex>
 #include <regex>
 
-#include "LoopbackHttpServer.h"
+#include "support/LoopbackHttpServer.h"
 #include "RegistrarFixture.h"
 #include "base/StrRes.h"
 #include "base/Text.h"

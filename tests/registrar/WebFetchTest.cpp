@@ -7,7 +7,7 @@
 #include <memory>
 #include <thread>
 
-#include "LoopbackHttpServer.h"
+#include "support/LoopbackHttpServer.h"
 #include "base/Text.h"
 #include "base/TextFile.h"
 #include "registrar/RegistrarWaits.h"

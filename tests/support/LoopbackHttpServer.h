@@ -8,7 +8,7 @@
 
 namespace tessaro::test {
 
-// A plain HTTP server on 127.0.0.1 and a free port, for replies the registrar never sends.
+// A plain HTTP server on 127.0.0.1 and a free port, answering as each test scripts it.
 // Register handlers on server() before Start().
 class LoopbackHttpServer {
  public:
