@@ -6,6 +6,7 @@
 #include "platform/TcpSocket.h"
 #include "platform/WhoisServerOverrides.h"
 #include "query/DomainName.h"
+#include "query/RdapClient.h"
 #include "query/WhoisLimits.h"
 #include "query/WhoisServerTable.h"
 
@@ -56,19 +57,24 @@ std::string ReceiveReply(TcpSocket* socket, std::size_t chunk_size, const WhoisL
   return reply;
 }
 
-// One exchange: connect, send the request, read the reply. False when any step failed.
-bool Exchange(TcpSocket* socket, const Ipv4Endpoint& endpoint, const std::string& request,
-              std::size_t chunk_size, const WhoisLimits& limits, std::string* reply) {
+enum class ExchangeOutcome { kReplied, kUnreachable, kNoReply };
+
+// One exchange: connect, send the request, read the reply. Unreachable when no connection could
+// be made; no reply when the send failed or nothing came.
+ExchangeOutcome Exchange(TcpSocket* socket, const Ipv4Endpoint& endpoint,
+                         const std::string& request, std::size_t chunk_size,
+                         const WhoisLimits& limits, std::string* reply) {
   const auto deadline = std::chrono::steady_clock::now() + limits.exchange_deadline;
-  if (!socket->Connect(endpoint, deadline) || !socket->Send(request)) return false;
+  if (!socket->Connect(endpoint, deadline)) return ExchangeOutcome::kUnreachable;
+  if (!socket->Send(request)) return ExchangeOutcome::kNoReply;
   *reply = ReceiveReply(socket, chunk_size, limits, deadline);
-  return !reply->empty();
+  return reply->empty() ? ExchangeOutcome::kNoReply : ExchangeOutcome::kReplied;
 }
 
 }  // namespace
 
 int WhoisClient::Query(const std::u16string& name, WhoisResult* result) {
-  StrRes::Instance();  // the parsing rules are loaded with the resource store
+  StrRes::Instance();  // the parsing rules and RDAP services are loaded with the resource store
   ResetTexts();
   *result = WhoisResult();
   result->domain = name;
@@ -90,12 +96,35 @@ int WhoisClient::QueryState(const std::u16string& name, WhoisResult* result) {
     return kWhoisMalformed;
   }
 
-  if (!PrimaryExchange()) return state_;
+  // The table first: a name without a server is unsupported even when no socket can be had.
+  const WhoisServerTable::Row* row = WhoisServerTable::Find(server_key_);
+  if (row == nullptr) return kWhoisUnsupportedSuffix;
+  const std::optional<RdapService> rdap = RdapBases::Find(server_key_);
+  if (rdap_only_ || (rdap && rdap->rdap_only)) {
+    return rdap ? RdapQuery(*rdap, result) : kWhoisUnsupportedSuffix;
+  }
+  thin_ = WhoisServerTable::IsThinKey(server_key_);
+  switch (PrimaryExchange(*row)) {
+    case Reach::kReplied:
+      break;
+    case Reach::kUnreachable:
+      // Registries are no longer bound to keep port 43; their RDAP service answers instead.
+      return rdap ? RdapQuery(*rdap, result) : state_;
+    case Reach::kFailed:
+      return state_;
+  }
   const int decided = WhoisParser::Classify(texts_.reply_lower, server_key_);
   if (decided != kWhoisRegistered) return decided;
   WhoisParser::Parse(texts_, server_key_, thin_, result);
   ResetTexts();
   return kWhoisRegistered;
+}
+
+int WhoisClient::RdapQuery(const RdapService& service, WhoisResult* result) {
+  const int state =
+      RdapClient::Query(server_key_, service, Utf16ToUtf8(query_name_), extra_seconds_, result);
+  ResetTexts();
+  return state;
 }
 
 std::string WhoisClient::RegistryServer(const std::u16string& name) {
@@ -106,23 +135,21 @@ std::string WhoisClient::RegistryServer(const std::u16string& name) {
   return row == nullptr ? std::string() : std::string(row->server);
 }
 
-bool WhoisClient::PrimaryExchange() {
-  // The table first: a name without a server is unsupported even when no socket can be had.
-  const WhoisServerTable::Row* row = WhoisServerTable::Find(server_key_);
-  if (row == nullptr) return Fail(kWhoisUnsupportedSuffix);
-  thin_ = WhoisServerTable::IsThinKey(server_key_);
+WhoisClient::Reach WhoisClient::PrimaryExchange(const WhoisServerTable::Row& row) {
   const WhoisLimits limits = WhoisLimits::Current();
   TcpSocket socket;
-  if (!OpenWithTimeouts(&socket, limits, extra_seconds_)) return Fail(kWhoisNetworkError);
+  state_ = kWhoisNetworkError;
+  if (!OpenWithTimeouts(&socket, limits, extra_seconds_)) return Reach::kFailed;
   Ipv4Endpoint endpoint;
-  if (!ResolveServer(server_key_, row->server, row->dotted_address, &endpoint)) {
-    return Fail(kWhoisNetworkError);
+  if (!ResolveServer(server_key_, row.server, row.dotted_address, &endpoint)) {
+    return Reach::kUnreachable;
   }
-  const std::string prefix = WhoisServerTable::TakesEqualsPrefix(row->server) ? "=" : "";
+  const std::string prefix = WhoisServerTable::TakesEqualsPrefix(row.server) ? "=" : "";
   std::string reply;
-  if (!Exchange(&socket, endpoint, prefix + Utf16ToUtf8(query_name_) + "\r\n", kPrimaryChunk,
-                limits, &reply)) {
-    return Fail(kWhoisNetworkError);
+  const ExchangeOutcome outcome = Exchange(
+      &socket, endpoint, prefix + Utf16ToUtf8(query_name_) + "\r\n", kPrimaryChunk, limits, &reply);
+  if (outcome != ExchangeOutcome::kReplied) {
+    return outcome == ExchangeOutcome::kUnreachable ? Reach::kUnreachable : Reach::kFailed;
   }
   socket.Close();
   texts_.reply = Utf8ToUtf16(reply);
@@ -135,7 +162,7 @@ bool WhoisClient::PrimaryExchange() {
       if (ReferralExchange()) break;
     }
   }
-  return true;
+  return Reach::kReplied;
 }
 
 bool WhoisClient::ReferralExchange() {
@@ -147,8 +174,8 @@ bool WhoisClient::ReferralExchange() {
   Ipv4Endpoint endpoint;
   std::string reply;
   if (!ResolveServer(u"", server, false, &endpoint) ||
-      !Exchange(&socket, endpoint, Utf16ToUtf8(query_name_) + "\r\n", kReferralChunk, limits,
-                &reply)) {
+      Exchange(&socket, endpoint, Utf16ToUtf8(query_name_) + "\r\n", kReferralChunk, limits,
+               &reply) != ExchangeOutcome::kReplied) {
     return Fail(kWhoisNetworkError);
   }
   texts_.referral = Utf8ToUtf16(reply);

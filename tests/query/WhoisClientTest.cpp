@@ -9,8 +9,8 @@
 #include "base/Text.h"
 #include "platform/WhoisServerOverrides.h"
 #include "query/SampleReplies.h"
+#include "query/ShortWhoisWaits.h"
 #include "query/WhoisClient.h"
-#include "query/WhoisLimits.h"
 #include "query/WhoisParser.h"
 #include "query/WhoisServerTable.h"
 #include "support/FakeWhoisServer.h"
@@ -30,11 +30,7 @@ constexpr char kRegistrarHost[] = "whois.registrar.example";
 class WhoisClientTest : public ::testing::Test {
  protected:
   WhoisClientTest() : dir_(test::TempProgramDir::Contents::kInstalledResources) {
-    WhoisLimits limits;
-    limits.send_timeout = 500ms;
-    limits.receive_timeout = 500ms;
-    limits.exchange_deadline = 1s;
-    WhoisLimits::Set(limits);
+    test::UseShortWhoisWaits();
     WhoisParser::Load();
   }
   ~WhoisClientTest() override { Redirect(""); }

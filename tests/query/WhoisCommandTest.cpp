@@ -3,9 +3,11 @@
 
 #include <string>
 
+#include "query/SampleRdap.h"
 #include "query/SampleReplies.h"
 #include "support/CliProcess.h"
 #include "support/FakeWhoisServer.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TempProgramDir.h"
 
 namespace tessaro {
@@ -67,6 +69,26 @@ TEST_F(WhoisCommandTest, ExitsThreeWhenANameEndsInANetworkError) {
             std::string::npos);
   EXPECT_NE(result.out.find("\"registrant_status\":\"网络错误\""), std::string::npos);
   EXPECT_NE(result.out.find("\"state\":4,\"state_name\":\"unsupported\""), std::string::npos);
+}
+
+TEST_F(WhoisCommandTest, RdapOptionAsksTheRegistrysRdapServiceInsteadOfPort43) {
+  test::LoopbackHttpServer rdap;
+  rdap.server().Get(
+      "/com/v1/domain/example-shop.com", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(std::string(test::rdap::kVerisignCom), "application/rdap+json");
+      });
+  rdap.Start();
+  setenv("TESSARO_RDAP_SERVERS", ("rdap.verisign.com=" + rdap.Url("")).c_str(), 1);
+  const test::CliResult result = Whois({"--rdap", "example-shop.com", "example.cn"});
+  unsetenv("TESSARO_RDAP_SERVERS");
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.out.find("\"domain\":\"example-shop.com\",\"expiration_date\":\"2026-08-13\""),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("\"whois_server\":\"https://rdap.verisign.com/com/v1/\""),
+            std::string::npos);
+  EXPECT_NE(result.out.find("\"state\":4"), std::string::npos);  // .cn has no RDAP service
+  EXPECT_EQ(registry_.Connections(), 0);
 }
 
 TEST_F(WhoisCommandTest, BadUsageIsRefused) {
