@@ -269,9 +269,11 @@ void QueryEngine::Pause(std::chrono::milliseconds pause) {
 }
 
 void QueryEngine::WaitForServer(const std::string& server) {
-  const auto left = backoff_.ReadyAt(server) - ServerBackoff::Clock::now();
-  if (left > ServerBackoff::Clock::duration::zero()) {
-    Pause(std::chrono::ceil<std::chrono::milliseconds>(left));
+  for (;;) {
+    const auto now = ServerBackoff::Clock::now();
+    const auto turn = backoff_.TakeTurn(server, now);
+    if (turn <= now || stop_) return;
+    Pause(std::chrono::ceil<std::chrono::milliseconds>(turn - now));
   }
 }
 

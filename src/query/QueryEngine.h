@@ -21,9 +21,9 @@ namespace tessaro {
 // reach it. An item's progress is its registrant status: empty (not queried), StrRes 183
 // followed by the attempt number (being queried), StrRes 182 (failed; it stays pending) or the
 // display text of a final state. Only a network failure uses up an attempt; a server that refuses
-// because it was asked too often is left alone for a pause that grows while it keeps refusing
-// (ServerBackoff), and the name is asked again, until the server refuses even after the longest
-// pause and its refusal becomes the name's final state.
+// because it was asked too often is then asked at most once per pause, a pause that grows while
+// it keeps refusing (ServerBackoff), and the name is asked again, until the server refuses even
+// after the longest pause and its refusal becomes the name's final state.
 //
 // Threads: the UI thread changes the list's structure (Add, RemoveAt, Clear, Sort) only while no
 // run is going on, and the engine refuses such changes during a run. Workers write items under
@@ -111,7 +111,7 @@ class QueryEngine {
   void SetItem(int index, WhoisResult result);
   // Waits the pause unless a stop is requested first.
   void Pause(std::chrono::milliseconds pause);
-  // Waits until the server may be asked again, unless a stop is requested first.
+  // Waits for this worker's turn to ask the server, unless a stop is requested first.
   void WaitForServer(const std::string& server);
   void FinishWorker();
 

@@ -9,10 +9,16 @@ void ServerBackoff::SetWaits(const Waits& waits) {
   waits_ = waits;
 }
 
-ServerBackoff::Clock::time_point ServerBackoff::ReadyAt(const std::string& server) const {
+ServerBackoff::Clock::time_point ServerBackoff::TakeTurn(const std::string& server,
+                                                         Clock::time_point now) {
   std::lock_guard lock(mutex_);
   const auto it = servers_.find(server);
-  return it == servers_.end() ? Clock::time_point() : it->second.ready_at;
+  if (it == servers_.end()) return now;
+  Series& series = it->second;
+  if (series.pause == Clock::duration::zero() || RefusesForGood(series)) return now;
+  if (now < series.next_turn) return series.next_turn;
+  series.next_turn = now + series.pause;
+  return now;
 }
 
 bool ServerBackoff::Refused(const std::string& server, Clock::time_point sent,
@@ -23,28 +29,30 @@ bool ServerBackoff::Refused(const std::string& server, Clock::time_point sent,
     ++series.refusals;
     series.round_start = series.last_refusal;
     series.last_refusal = now;
-    series.ready_at = std::max(series.ready_at, now + PauseAfter(series.refusals));
+    series.pause = std::min<Clock::duration>(
+        std::max<Clock::duration>(waits_.first, series.pause * 2), waits_.longest);
+    series.next_turn = std::max(series.next_turn, now + series.pause);
   }
-  return series.refusals >= RefusalsToLongest() + waits_.refusals_at_longest;
+  return RefusesForGood(series);
 }
 
 void ServerBackoff::Answered(const std::string& server, Clock::time_point sent) {
   std::lock_guard lock(mutex_);
   const auto it = servers_.find(server);
-  if (it != servers_.end() && sent >= it->second.round_start) it->second.refusals = 0;
+  if (it == servers_.end()) return;
+  Series& series = it->second;
+  if (sent >= series.round_start) series.refusals = 0;
+  series.pause -= series.pause / 8;
+  if (series.pause < waits_.first / 4) series.pause = Clock::duration::zero();
 }
 
-ServerBackoff::Clock::duration ServerBackoff::PauseAfter(int refusals) const {
-  Clock::duration pause = waits_.first;
-  for (int n = 1; n < refusals && pause < waits_.longest; ++n) pause *= 2;
-  return std::min<Clock::duration>(pause, waits_.longest);
-}
-
-int ServerBackoff::RefusalsToLongest() const {
-  constexpr int kMostDoublings = 64;  // a first pause of zero never grows
-  int refusals = 1;
-  while (PauseAfter(refusals) < waits_.longest && refusals < kMostDoublings) ++refusals;
-  return refusals;
+bool ServerBackoff::RefusesForGood(const Series& series) const {
+  // The rounds it takes the pause to grow from the first to the longest, and those at the longest.
+  int rounds = 1;
+  for (Clock::duration pause = waits_.first; pause < waits_.longest && rounds < 64; pause *= 2) {
+    ++rounds;
+  }
+  return series.refusals >= rounds + waits_.refusals_at_longest;
 }
 
 }  // namespace tessaro

@@ -7,9 +7,11 @@
 
 namespace tessaro {
 
-// How the query engine paces a server that refused to answer because it was asked too often:
-// nobody asks it again before a pause that doubles with every refusal in a row, up to the longest
-// pause. An answer starts the next series from the first pause again. Safe from any thread.
+// How the query engine paces a server that refuses to answer because it is asked too often. After
+// a refusal the workers take turns, one request per pause; the pause doubles with every refusal
+// in a row, up to the longest, and shrinks by an eighth with every answer until the server is
+// asked freely again. A server that still refuses after the longest pause has given its answer:
+// it is no longer waited for. Safe from any thread.
 class ServerBackoff {
  public:
   using Clock = std::chrono::steady_clock;
@@ -17,7 +19,7 @@ class ServerBackoff {
   struct Waits {
     std::chrono::milliseconds first{2000};
     std::chrono::milliseconds longest{64000};
-    // Refusals in a row at the longest pause after which a refusal counts as the server's answer.
+    // Refusals in a row at the longest pause after which the server is taken to refuse for good.
     int refusals_at_longest = 3;
   };
 
@@ -28,14 +30,15 @@ class ServerBackoff {
   // Applies to refusals from now on.
   void SetWaits(const Waits& waits);
 
-  // When the server may be asked again: a time in the past when it may be asked now.
-  Clock::time_point ReadyAt(const std::string& server) const;
+  // Takes the next turn to ask the server when it is due: returns `now`, and the following turn
+  // is one pause later. When the turn is not due yet, returns when it will be and takes nothing.
+  Clock::time_point TakeTurn(const std::string& server, Clock::time_point now);
   // The server refused a request sent at `sent`. Requests already on their way when the last
   // refusal came belong to its round and do not lengthen the pause again. True when the server
-  // keeps refusing at the longest pause: the refusal is then to be taken as its answer.
+  // refuses for good: the refusal is then to be taken as its answer.
   bool Refused(const std::string& server, Clock::time_point sent, Clock::time_point now);
   // The server answered a request sent at `sent`. An answer in the round of the last refusal, or
-  // later, shows that the server is answering again and ends the series.
+  // later, ends the series of refusals; every answer shortens the pause.
   void Answered(const std::string& server, Clock::time_point sent);
 
  private:
@@ -43,12 +46,11 @@ class ServerBackoff {
     int refusals = 0;               // rounds in a row that ended in a refusal
     Clock::time_point round_start;  // requests sent since then belong to the last refusal's round
     Clock::time_point last_refusal;
-    Clock::time_point ready_at;
+    Clock::duration pause{0};  // between turns; zero: the server is asked freely
+    Clock::time_point next_turn;
   };
 
-  // The pause after that many refusals in a row, and how many it takes to reach the longest.
-  Clock::duration PauseAfter(int refusals) const;
-  int RefusalsToLongest() const;
+  bool RefusesForGood(const Series& series) const;
 
   mutable std::mutex mutex_;
   Waits waits_;

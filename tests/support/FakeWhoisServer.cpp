@@ -127,6 +127,13 @@ void FakeWhoisServer::SetRefusal(Reply refusal, int period) {
   requests_since_refusal_set_ = 0;
 }
 
+void FakeWhoisServer::SetMinimumInterval(Reply refusal, std::chrono::milliseconds interval) {
+  std::lock_guard lock(mutex_);
+  refusal_ = std::move(refusal);
+  minimum_interval_ = interval;
+  last_answer_ = {};
+}
+
 std::vector<std::string> FakeWhoisServer::Received() const {
   std::lock_guard lock(mutex_);
   return received_;
@@ -209,6 +216,11 @@ std::string FakeWhoisServer::ReadRequest(int fd) {
 FakeWhoisServer::Reply FakeWhoisServer::ReplyFor(const std::string& request) {
   std::lock_guard lock(mutex_);
   if (refusal_period_ > 0 && requests_since_refusal_set_++ % refusal_period_ == 0) return refusal_;
+  if (minimum_interval_.count() > 0) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_answer_ < minimum_interval_) return refusal_;
+    last_answer_ = now;
+  }
   const auto it = replies_.find(StripLineEnd(request));
   return it == replies_.end() ? default_reply_ : it->second;
 }

@@ -59,6 +59,9 @@ class FakeWhoisServer {
   // A server that limits its clients: of the requests from now on, the first and then every
   // period-th one gets the refusal instead of its reply (period 2: every other request, 1: all).
   void SetRefusal(Reply refusal, int period);
+  // A server that wants its clients to wait: a request that comes sooner than the interval after
+  // the last one it answered gets the refusal instead of its reply.
+  void SetMinimumInterval(Reply refusal, std::chrono::milliseconds interval);
 
   // Every request as received, carriage return and line feed included, in arrival order.
   std::vector<std::string> Received() const;
@@ -91,6 +94,8 @@ class FakeWhoisServer {
   Reply refusal_;
   int refusal_period_ = 0;  // 0: no refusals
   int requests_since_refusal_set_ = 0;
+  std::chrono::milliseconds minimum_interval_{0};
+  std::chrono::steady_clock::time_point last_answer_;
   std::vector<std::string> received_;
   std::vector<int> open_fds_;
   int connections_ = 0;
