@@ -1,5 +1,6 @@
-// Speed of the WHOIS text work: Punycode for Chinese names, and the parsing of a Verisign
-// registry reply with the registrar's reply, as a thin .com query with details receives them.
+// Speed of the WHOIS text work: Punycode for Chinese names, the parsing of a Verisign registry
+// reply with the registrar's reply, as a thin .com query with details receives them, and of the
+// registry's RDAP answer for the same name.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -10,6 +11,8 @@
 #include "base/TextFile.h"
 #include "platform/CaseMap.h"
 #include "query/Punycode.h"
+#include "query/RdapReply.h"
+#include "query/SampleRdap.h"
 #include "query/SampleReplies.h"
 #include "query/WhoisParser.h"
 #include "query/WhoisState.h"
@@ -80,6 +83,18 @@ void BM_DecodeClassifyParseVerisign(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * raw.Bytes()));
 }
 BENCHMARK(BM_DecodeClassifyParseVerisign);
+
+// An RDAP answer of the same registry, from the JSON body to the filled result.
+void BM_ParseRdapVerisign(benchmark::State& state) {
+  for (auto _ : state) {
+    WhoisResult result;
+    RdapReply::Parse(test::rdap::kVerisignCom, &result);
+    benchmark::DoNotOptimize(result);
+  }
+  state.SetBytesProcessed(
+      static_cast<int64_t>(state.iterations() * test::rdap::kVerisignCom.size()));
+}
+BENCHMARK(BM_ParseRdapVerisign);
 
 }  // namespace
 }  // namespace tessaro
