@@ -12,8 +12,9 @@ namespace tessaro {
 
 // The followed-domain editor (dialog 136): the WHOIS data of one domain as ten fields. It serves
 // four uses, chosen before it runs: adding a followed domain by hand, editing or viewing a stored
-// one (key: its rowid), and viewing one result of the query list (key: its index). It never
-// writes anything itself: after kIdOk in the add and edit modes the caller stores Record().
+// one (key: its rowid), and viewing one result of the query list (key: its index). It reads its
+// record when it first runs, so callers make one per use. It never writes anything itself:
+// after kIdOk in the add and edit modes the caller stores Record().
 class CDialogNewOrUpdate : public CSKDialog {
   Q_OBJECT
 
