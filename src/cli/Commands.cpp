@@ -62,7 +62,9 @@ std::string OverviewHelp() {
       "environment (read once at start-up):\n"
       "  TESSARO_WHOIS_SERVERS  NAME=HOST[:PORT],... sends the WHOIS traffic of a server key\n"
       "                         (.com, --.cn, ...) or server host to HOST:PORT instead\n"
-      "  TESSARO_API_BASE       base URL of the registrar API\n";
+      "  TESSARO_RDAP_SERVERS   NAME=http[s]://HOST[:PORT],... the same for RDAP lookups\n"
+      "  TESSARO_API_BASE       base URL of the registrar API\n"
+      "A malformed entry is named in a warning and ignored.\n";
   return help;
 }
 

@@ -9,6 +9,8 @@
 #include "base/Text.h"
 #include "cli/Commands.h"
 #include "cli/UserFiles.h"
+#include "platform/RdapServerOverrides.h"
+#include "platform/WhoisServerOverrides.h"
 #include "startup/ResourceLoaders.h"
 
 namespace {
@@ -62,6 +64,18 @@ bool HasResources() {
   return complete;
 }
 
+// A redirection the user meant but mistyped would silently send queries to the real servers.
+void WarnAboutIgnoredRedirections() {
+  for (const std::string& entry : tessaro::WhoisServerOverrides::IgnoredEntries()) {
+    std::cerr << "tessaro-cli: warning: TESSARO_WHOIS_SERVERS entry \"" << entry
+              << "\" is not NAME=HOST[:PORT] with a port from 1 to 65535; ignored\n";
+  }
+  for (const std::string& entry : tessaro::RdapServerOverrides::IgnoredEntries()) {
+    std::cerr << "tessaro-cli: warning: TESSARO_RDAP_SERVERS entry \"" << entry
+              << "\" is not NAME=http[s]://HOST[:PORT]; ignored\n";
+  }
+}
+
 int PrintVersion() {
   const std::u16string& version = tessaro::StrRes::Instance().Version();
   std::cout << "Tessaro " << tessaro::Utf16ToUtf8(version) << "\n"
@@ -99,6 +113,7 @@ int main(int argc, char** argv) {
     return kExitFailure;
   }
   if (!HasResources()) return kExitFailure;
+  WarnAboutIgnoredRedirections();
   tessaro::RegisterResourceLoaders();
   if (command == nullptr) return PrintVersion();
   return command->run(words);

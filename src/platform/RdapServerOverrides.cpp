@@ -51,4 +51,6 @@ std::string Redirect(std::string_view key, std::string_view base) {
 
 void Reload() { Variable().Reload(); }
 
+std::vector<std::string> IgnoredEntries() { return Variable().IgnoredEntries(); }
+
 }  // namespace tessaro::RdapServerOverrides

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Redirection of RDAP traffic from TESSARO_RDAP_SERVERS, a comma-separated list of NAME=ORIGIN
 // where NAME is a server key (".com", ...) or the host name of a registry's RDAP base URL, and
@@ -15,5 +16,8 @@ std::string Redirect(std::string_view key, std::string_view base);
 
 // Reads the variable again (for tests that start their servers after the first query).
 void Reload();
+
+// The entries of the variable that are skipped as malformed, as written.
+std::vector<std::string> IgnoredEntries();
 
 }  // namespace tessaro::RdapServerOverrides

@@ -11,6 +11,22 @@ RedirectVariable::RedirectVariable(const char* variable, bool (*is_target)(std::
     : variable_(variable), is_target_(is_target) {}
 
 std::map<std::string, std::string> RedirectVariable::Parse(std::string_view text) const {
+  std::vector<std::string> ignored;
+  std::map<std::string, std::string> targets = Split(text, &ignored);
+  for (const std::string& entry : ignored) {
+    Log::Error(std::string(variable_) + ": ignored entry \"" + entry + "\"");
+  }
+  return targets;
+}
+
+std::vector<std::string> RedirectVariable::IgnoredEntries() const {
+  std::vector<std::string> ignored;
+  if (const char* text = std::getenv(variable_)) Split(text, &ignored);
+  return ignored;
+}
+
+std::map<std::string, std::string> RedirectVariable::Split(
+    std::string_view text, std::vector<std::string>* ignored) const {
   std::map<std::string, std::string> targets;
   while (!text.empty()) {
     const size_t comma = text.find(',');
@@ -24,7 +40,7 @@ std::map<std::string, std::string> RedirectVariable::Parse(std::string_view text
     if (equals != std::string_view::npos && !name.empty() && is_target_(target)) {
       targets[name] = target;
     } else {
-      Log::Error(std::string(variable_) + ": ignored entry \"" + std::string(entry) + "\"");
+      ignored->emplace_back(entry);
     }
   }
   return targets;

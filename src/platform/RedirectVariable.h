@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessaro {
 
@@ -21,6 +22,9 @@ class RedirectVariable {
 
   // NAME to TARGET for a text in the variable's form, both trimmed.
   std::map<std::string, std::string> Parse(std::string_view text) const;
+  // The entries of the variable as set now that Parse skips, as written, so that a front end
+  // can name them to the user.
+  std::vector<std::string> IgnoredEntries() const;
   // The target for the server key or, failing that, for the host name; none when neither is
   // redirected.
   std::optional<std::string> Find(std::string_view key, std::string_view host);
@@ -29,6 +33,9 @@ class RedirectVariable {
 
  private:
   std::map<std::string, std::string> Read() const;
+  // Splits the text into NAME to TARGET; the entries that are none go to *ignored.
+  std::map<std::string, std::string> Split(std::string_view text,
+                                           std::vector<std::string>* ignored) const;
 
   const char* const variable_;
   bool (*const is_target_)(std::string_view target);

@@ -57,4 +57,6 @@ std::optional<Target> Find(std::string_view key, std::string_view host) {
 
 void Reload() { Variable().Reload(); }
 
+std::vector<std::string> IgnoredEntries() { return Variable().IgnoredEntries(); }
+
 }  // namespace tessaro::WhoisServerOverrides

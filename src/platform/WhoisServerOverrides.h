@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Redirection of WHOIS traffic from TESSARO_WHOIS_SERVERS, a comma-separated list of
 // NAME=HOST[:PORT] where NAME is a server key (".com", "--.cn", ...) or a host name the client
@@ -27,5 +28,8 @@ std::optional<Target> Find(std::string_view key, std::string_view host);
 
 // Reads the variable again (for tests that start their servers after the first query).
 void Reload();
+
+// The entries of the variable that are skipped as malformed, as written.
+std::vector<std::string> IgnoredEntries();
 
 }  // namespace tessaro::WhoisServerOverrides

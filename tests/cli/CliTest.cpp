@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <sstream>
 
@@ -114,6 +115,24 @@ TEST(CliTest, ExitStatusesFollowOneTable) {
     EXPECT_EQ(result.exit_code, c.exit_code)
         << c.args[0] << " " << c.args.back() << ": " << result.err;
   }
+}
+
+// A mistyped redirection would send the queries to the real servers: each such entry is named.
+TEST(CliTest, MalformedRedirectionEntriesAreNamedInAWarning) {
+  TempProgramDir dir(TempProgramDir::Contents::kInstalledResources);
+  setenv("TESSARO_WHOIS_SERVERS", ".com=127.0.0.1:99999, nonsense ,.net=127.0.0.1:4343", 1);
+  setenv("TESSARO_RDAP_SERVERS", ".com=ftp://127.0.0.1", 1);
+  const CliResult result = RunCli({"--home", dir.path().string(), "suffixes"});
+  unsetenv("TESSARO_WHOIS_SERVERS");
+  unsetenv("TESSARO_RDAP_SERVERS");
+  EXPECT_EQ(result.exit_code, 0);
+  for (const char* part :
+       {"warning: TESSARO_WHOIS_SERVERS entry \".com=127.0.0.1:99999\" is not NAME=HOST[:PORT]",
+        "warning: TESSARO_WHOIS_SERVERS entry \" nonsense \"",
+        "warning: TESSARO_RDAP_SERVERS entry \".com=ftp://127.0.0.1\""}) {
+    EXPECT_TRUE(Contains(result.err, part)) << part << "\n" << result.err;
+  }
+  EXPECT_FALSE(Contains(result.err, ".net=")) << result.err;
 }
 
 TEST(CliTest, SuffixesPrintsTheServerTable) {
