@@ -4,19 +4,10 @@
 
 namespace tessaro {
 
-CSKEdit::CSKEdit(QWidget* parent) : QLineEdit(parent) {
-  QPalette own = palette();
-  own.setColor(QPalette::Base, Qt::white);
-  own.setColor(QPalette::Text, Qt::black);
-  setPalette(own);
-}
+CSKEdit::CSKEdit(QWidget* parent) : QLineEdit(parent) { SkinLook::SetEditColors(this); }
 
 void CSKEdit::ApplySkin(const std::u16string& section) {
-  QColor color = palette().color(QPalette::Text);
-  SkinLook::ReadColor(section, u"text_color", 255, &color);
-  QPalette own = palette();
-  own.setColor(QPalette::Text, color);
-  setPalette(own);
+  SkinLook::ReadEditTextColor(section, this);
 }
 
 }  // namespace tessaro

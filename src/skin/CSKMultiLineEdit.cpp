@@ -7,20 +7,13 @@
 namespace tessaro {
 
 CSKMultiLineEdit::CSKMultiLineEdit(QWidget* parent) : QPlainTextEdit(parent) {
-  QPalette own = palette();
-  own.setColor(QPalette::Base, Qt::white);
-  own.setColor(QPalette::Text, Qt::black);
-  setPalette(own);
+  SkinLook::SetEditColors(this);
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setTabChangesFocus(true);
 }
 
 void CSKMultiLineEdit::ApplySkin(const std::u16string& section) {
-  QColor color = palette().color(QPalette::Text);
-  SkinLook::ReadColor(section, u"text_color", 255, &color);
-  QPalette own = palette();
-  own.setColor(QPalette::Text, color);
-  setPalette(own);
+  SkinLook::ReadEditTextColor(section, this);
 }
 
 void CSKMultiLineEdit::insertFromMimeData(const QMimeData* source) {

@@ -39,6 +39,21 @@ void ApplyFontKeys(const std::u16string& section, QWidget* control) {
   control->setFont(font);
 }
 
+void SetEditColors(QWidget* edit) {
+  QPalette own = edit->palette();
+  own.setColor(QPalette::Base, Qt::white);
+  own.setColor(QPalette::Text, Qt::black);
+  edit->setPalette(own);
+}
+
+void ReadEditTextColor(const std::u16string& section, QWidget* edit) {
+  QPalette own = edit->palette();
+  QColor color = own.color(QPalette::Text);
+  ReadColor(section, u"text_color", 255, &color);
+  own.setColor(QPalette::Text, color);
+  edit->setPalette(own);
+}
+
 void DrawDialogBackground(QPainter& painter, const QWidget* control) {
   for (const QWidget* parent = control->parentWidget(); parent; parent = parent->parentWidget()) {
     const auto* dialog = qobject_cast<const CSKDialog*>(parent);
