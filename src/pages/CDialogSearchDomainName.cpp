@@ -234,7 +234,8 @@ std::intptr_t CDialogSearchDomainName::OnMessage(int message, std::intptr_t wpar
 
 void CDialogSearchDomainName::OnStartStop() {
   auto* button = Control<CSKImageButton>(kStartButton);
-  if (engine_.IsRunning()) {
+  // The page's own run state: the engine lowers its flag only just after the run's last message.
+  if (run_shown_) {
     engine_.RequestStop();
     button->setText(QText(kStoppingText));
     button->setEnabled(false);  // until the run has ended
@@ -248,6 +249,7 @@ void CDialogSearchDomainName::OnStartStop() {
   done_ = total_ - pending;
   failed_ = 0;
   if (!engine_.Start()) return;  // no worker could start; the engine has logged why
+  run_shown_ = true;
   button->setText(QText(kStopText));
   ShowProgress();
 }
@@ -291,6 +293,7 @@ void CDialogSearchDomainName::OnItemFinished(int row, bool failed) {
 }
 
 void CDialogSearchDomainName::OnRunFinished() {
+  run_shown_ = false;
   ShowIdle();
   if (engine_.CountPending() != 0) ShowNotice(kUnfinishedCaption, kUnfinishedText);
 }

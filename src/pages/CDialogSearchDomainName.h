@@ -62,6 +62,7 @@ class CDialogSearchDomainName : public CSKDialog {
 
   QueryEngine& engine_;
   QMenu* menu_ = nullptr;
+  bool run_shown_ = false;  // from a start the page made to the run's last message
   int right_click_row_ = -1;
   int total_ = 0;
   int done_ = 0;
