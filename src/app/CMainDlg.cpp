@@ -214,6 +214,8 @@ void CMainDlg::OnTrayNotify(std::intptr_t wparam, std::intptr_t lparam) {
 
 void CMainDlg::ShowFromTray() {
   if (isMinimized()) showNormal();
+  // Where it was: without a position of its own the window manager would place it anew.
+  if (isHidden()) move(pos());
   show();
   raise();
   activateWindow();

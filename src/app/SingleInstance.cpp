@@ -60,11 +60,14 @@ bool SingleInstance::ShowRunningInstance() {
 bool SingleInstance::Listen(std::function<void()> show) {
   show_ = std::move(show);
   const QString name = ServerName();
-  if (server_->listen(name)) return true;
-  if (server_->serverError() == QAbstractSocket::AddressInUseError && !SomeoneListens(name)) {
-    QLocalServer::removeServer(name);  // left by a program that ended abnormally
-    if (server_->listen(name)) return true;
+  // Listening puts the new socket in place of any file of that name, so a running program's
+  // socket must be recognised first; what nobody answers on is left over and goes.
+  if (SomeoneListens(name)) {
+    Log::Error("SingleInstance::Listen() - another running program answers");
+    return false;
   }
+  QLocalServer::removeServer(name);
+  if (server_->listen(name)) return true;
   Log::Error(u"SingleInstance::Listen() - " + server_->errorString().toStdU16String());
   return false;
 }

@@ -29,7 +29,8 @@ class SingleInstance : public QObject {
   static bool ShowRunningInstance();
 
   // Starts answering later starts; every request calls `show`. A socket left by a program that
-  // ended abnormally is replaced. False (logged) when another running program holds it.
+  // ended abnormally is replaced. False (logged) when another running program answers on it:
+  // its socket stays its own.
   bool Listen(std::function<void()> show);
   // Stops answering: a start from now on runs normally.
   void Close();

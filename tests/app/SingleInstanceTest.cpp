@@ -119,6 +119,23 @@ TEST(SingleInstanceTest, ALeftoverSocketIsReplacedAndTheProtocolShowsTheWindow) 
   EXPECT_FALSE(SingleInstance::ShowRunningInstance());  // the exit routine's state: no one runs
 }
 
+// Two programs past their login dialogs (started at the same time): the later one does not take
+// the socket of the earlier one, which keeps answering also after the later one ended.
+TEST(SingleInstanceTest, ALaterListenerLeavesTheRunningOnesSocketAlone) {
+  test::UiTestProgram program;
+  SingleInstance running;
+  int shows = 0;
+  ASSERT_TRUE(running.Listen([&] { ++shows; }));
+  {
+    SingleInstance later;
+    EXPECT_FALSE(later.Listen([] {}));
+  }
+  auto asked = std::async(std::launch::async, [] { return SingleInstance::ShowRunningInstance(); });
+  ASSERT_TRUE(test::WaitUntil([&] { return asked.wait_for(0s) == std::future_status::ready; }));
+  EXPECT_TRUE(asked.get());
+  EXPECT_EQ(shows, 1);
+}
+
 TEST(SingleInstanceTest, TheSocketIsPrivateToTheUser) {
   test::UiTestProgram program;
   const QString name = SingleInstance::ServerName();

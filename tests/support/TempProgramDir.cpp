@@ -24,8 +24,10 @@ TempProgramDir::TempProgramDir(Contents contents) : previous_(std::filesystem::c
   if (contents == Contents::kInstalledResources) {
     const std::filesystem::path bin = InstalledBinDir();
     std::filesystem::copy(bin / "res", path_ / "res", std::filesystem::copy_options::recursive);
-    if (std::filesystem::exists(bin / "sqlite.dll")) {
-      std::filesystem::copy_file(bin / "sqlite.dll", path_ / "sqlite.dll");
+    // The build's pristine copy: the one in bin/ has the data of whoever ran the program there.
+    const std::filesystem::path delivered = TESSARO_TEST_DATABASE;
+    if (std::filesystem::exists(delivered)) {
+      std::filesystem::copy_file(delivered, path_ / "sqlite.dll");
     }
   }
   ProgramDir::Set(path_);

@@ -11,8 +11,9 @@ class TempProgramDir {
  public:
   enum class Contents { kEmpty, kInstalledResources };
 
-  // kInstalledResources copies the built res/ folder (and the delivered database, when the build
-  // made one) from $TESSARO_BIN_DIR, so tests see what users get.
+  // kInstalledResources copies the built res/ folder from $TESSARO_BIN_DIR and the delivered
+  // database the build made for the tests (not bin/sqlite.dll, which the program changes when it
+  // runs there), so tests see what users get.
   explicit TempProgramDir(Contents contents = Contents::kEmpty);
   ~TempProgramDir();
   TempProgramDir(const TempProgramDir&) = delete;
