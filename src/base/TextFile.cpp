@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "base/PendingFile.h"
 #include "base/Text.h"
 
 namespace tessaro {
@@ -43,11 +44,12 @@ bool ReadTextLines(const std::filesystem::path& path, std::vector<std::u16string
 }
 
 bool WriteFileBytes(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
+  PendingFile file(path);
+  if (file.path().empty()) return false;
+  std::ofstream out(file.path(), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.flush();
-  return static_cast<bool>(out);
+  out.close();
+  return out && file.Commit();
 }
 
 }  // namespace tessaro

@@ -19,7 +19,8 @@ bool ReadFileBytes(const std::filesystem::path& path, std::string* bytes);
 // Reads a GB18030 text file into lines (see SplitLines). False when it cannot be opened.
 bool ReadTextLines(const std::filesystem::path& path, std::vector<std::u16string>* lines);
 
-// Replaces the file with the given bytes. False when it cannot be created or fully written.
+// Replaces the file with the given bytes, only once they are all written (PendingFile): false,
+// and the old file as it was, when the file cannot be created or fully written.
 bool WriteFileBytes(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace tessaro

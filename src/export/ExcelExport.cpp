@@ -25,13 +25,6 @@ constexpr int kAccountIdColumn = 12;
 // Longer decimals would not survive the spreadsheet's double-precision numbers.
 constexpr size_t kMaxExactDigits = 15;
 
-// The writer creates the file itself; a file already there is removed first, as the user chose
-// to replace it. Anything else at the path (a folder) is left for the writer to fail on.
-void RemoveExistingFile(const std::filesystem::path& path) {
-  std::error_code error;
-  if (std::filesystem::is_regular_file(path, error)) std::filesystem::remove(path, error);
-}
-
 void WriteWhoisRow(const WhoisResult& record, XlsxSheet* sheet) {
   sheet->NextRow();
   for (size_t column = 0; column < kWhoisTitles.size(); ++column) {
@@ -81,7 +74,6 @@ void WriteMyDomainRow(const MyDomainRecord& record, XlsxSheet* sheet) {
 
 bool ExportMyDomainsExcel(const std::vector<int>& row_ids, const std::filesystem::path& path) {
   if (row_ids.empty() || path.empty()) return false;
-  RemoveExistingFile(path);
   XlsxSheet sheet(path, "myname", kMyDomainTitles);
   MyDomainStore& store = MyDomainStore::Instance();
   bool read = true;
@@ -98,7 +90,6 @@ bool ExportMyDomainsExcel(const std::vector<int>& row_ids, const std::filesystem
 bool ExportFollowedDomainsExcel(const std::vector<int>& row_ids,
                                 const std::filesystem::path& path) {
   if (row_ids.empty() || path.empty()) return false;
-  RemoveExistingFile(path);
   XlsxSheet sheet(path, "guanzhu", kWhoisTitles);
   OtherDomainStore& store = OtherDomainStore::Instance();
   bool read = true;
@@ -115,7 +106,6 @@ bool ExportFollowedDomainsExcel(const std::vector<int>& row_ids,
 bool ExportResultsExcel(const std::vector<WhoisResult>& results, const std::vector<size_t>& indexes,
                         const std::filesystem::path& path) {
   if (results.empty() || indexes.empty() || path.empty()) return false;
-  RemoveExistingFile(path);
   XlsxSheet sheet(path, "chaxun", kWhoisTitles);
   for (size_t index : indexes) {
     if (!sheet.ok()) break;

@@ -8,10 +8,10 @@
 
 // Excel workbooks (.xlsx) of one worksheet: `myname` for owned domains, `guanzhu` for followed
 // domains, `chaxun` for query results, each with its Chinese column titles in the first row and
-// one row per record below. An existing file at the path is deleted first. Every export returns
-// false for empty input or an empty path, and false after logging when the writer fails; rows
-// written before such a failure are not promised. All of it runs synchronously on the caller's
-// thread.
+// one row per record below. An existing file at the path is replaced only by a complete workbook:
+// when the writer fails (a full disk), it stays as it was. Every export returns false for empty
+// input or an empty path, and false after logging when the writer fails. All of it runs
+// synchronously on the caller's thread.
 namespace tessaro::ExcelExport {
 
 // The owned domains of these rowids of my_domain_name, in list order. The account id becomes a

@@ -8,7 +8,8 @@
 #include "query/WhoisResult.h"
 
 // TXT list files: GB18030 text without byte order mark, one domain name per line, every line
-// (the last one included) ended by CR LF; an existing file is truncated. Also the file side of
+// (the last one included) ended by CR LF; an existing file is replaced only by a complete new one
+// (PendingFile), so a failed export leaves it as it was. Also the file side of
 // the list tools' edit boxes, whose text uses CR LF line breaks.
 // Every export returns false for empty input, an empty path, or a file that cannot be fully
 // written. All of it runs synchronously on the caller's thread.

@@ -3,8 +3,10 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "base/Log.h"
+#include "base/PendingFile.h"
 #include "base/StrRes.h"
 #include "base/Text.h"
 
@@ -55,13 +57,13 @@ size_t DisplayWidth(std::u16string_view text) {
 
 XlsxSheet::XlsxSheet(const std::filesystem::path& path, const std::string& sheet_name,
                      const std::vector<std::u16string_view>& titles)
-    : path_(path.string()) {
+    : path_(path.string()), file_(std::make_unique<PendingFile>(path)) {
   lxw_workbook_options options = {};
   options.constant_memory = LXW_TRUE;
-  workbook_ = workbook_new_opt(path_.c_str(), &options);
+  if (!file_->path().empty()) workbook_ = workbook_new_opt(file_->path().c_str(), &options);
   if (workbook_ != nullptr) worksheet_ = workbook_add_worksheet(workbook_, sheet_name.c_str());
   if (worksheet_ == nullptr) {
-    Log::Error(StrRes::Instance().Get(kCannotCreateWorkbook));
+    Log::Error(StrRes::Instance().Get(kCannotCreateWorkbook) + u" - " + Utf8ToUtf16(path_));
     if (workbook_ != nullptr) lxw_workbook_free(workbook_);  // nothing worth writing
     workbook_ = nullptr;
     ok_ = false;
@@ -100,11 +102,28 @@ void XlsxSheet::WriteNumber(int column, double value) {
 bool XlsxSheet::Close() {
   if (workbook_ == nullptr) return false;
   if (ok_) LayOut();
+  if (ok_) CheckRowsStored();
   const lxw_error error = workbook_close(workbook_);
   workbook_ = nullptr;
   worksheet_ = nullptr;
   Fail(error);
+  if (ok_ && !file_->Commit()) {
+    ok_ = false;
+    Log::Error("XlsxSheet::Close() - rename() error - " + path_);
+  }
   return ok_;
+}
+
+void XlsxSheet::CheckRowsStored() {
+  // The rows wait in a temporary file whose write errors the writer never reports; a full disk
+  // would otherwise give a cut-off workbook that looks written. The last row goes out first.
+  FILE* rows = worksheet_->optimize_tmpfile;
+  if (rows == nullptr) return;
+  lxw_worksheet_write_single_row(worksheet_);
+  if (std::fflush(rows) != 0 || std::ferror(rows) != 0) {
+    ok_ = false;
+    Log::Error("XlsxSheet::Close() - cannot store the rows - " + path_);
+  }
 }
 
 void XlsxSheet::Fit(int column, size_t width) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,14 +12,17 @@ struct lxw_worksheet;
 
 namespace tessaro {
 
+class PendingFile;
+
 // A workbook of one worksheet, written with libxlsxwriter: a row of column titles, then data rows
 // in order. The title row is bold, frozen and carries a filter over the written rows, and every
 // column is as wide as its longest value (up to kMaxColumnWidth), so the sheet opens readable;
 // cell values are written as given. Rows are streamed to a temporary file as they are finished
 // (constant-memory mode), so memory stays flat however many rows are written; the workbook file
-// itself is created, or replaced, by Close. The first error of the writer is logged and makes every
-// later call do nothing; Close then reports false. Rows written before an error are not promised to
-// reach the file. Not thread-safe; use one object from one thread.
+// itself is created, or replaced, by Close, and only when it was written whole (PendingFile): a
+// failure leaves a file already at the path as it was. The first error of the writer is logged and
+// makes every later call do nothing; Close then reports false. Not thread-safe; use one object
+// from one thread.
 class XlsxSheet {
  public:
   XlsxSheet(const std::filesystem::path& path, const std::string& sheet_name,
@@ -49,8 +53,11 @@ class XlsxSheet {
   void Fit(int column, size_t width);
   // The title row's filter, frozen pane and the column widths; done just before closing.
   void LayOut();
+  // Fails the workbook when the rows could not all be stored on their way to the file.
+  void CheckRowsStored();
 
   std::string path_;
+  std::unique_ptr<PendingFile> file_;  // where the workbook is written until it is complete
   lxw_workbook* workbook_ = nullptr;
   lxw_worksheet* worksheet_ = nullptr;
   uint32_t row_ = 0;

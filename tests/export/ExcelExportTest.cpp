@@ -5,6 +5,7 @@
 
 #include "export/ExcelExport.h"
 #include "export/WorkbookReader.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempProgramDir.h"
 
 namespace tessaro::test {
@@ -132,6 +133,19 @@ TEST(ExcelExportTest, AnExistingWorkbookIsReplaced) {
   ASSERT_TRUE(ExcelExport::ExportAllResultsExcel({FullResult(), ChineseResult()}, "out.xlsx"));
   ASSERT_TRUE(ExcelExport::ExportAllResultsExcel({FreeResult(u"b.com")}, "out.xlsx"));
   ExpectWorkbook("out.xlsx", "chaxun", {kWhoisTitles, FreeRow("b.com")});
+}
+
+// Sound behaviour: the old workbook used to be deleted before the new one was written.
+TEST(ExcelExportTest, AFullDiskKeepsTheOldWorkbook) {
+  TempProgramDir dir;
+  ASSERT_TRUE(ExcelExport::ExportAllResultsExcel({FreeResult(u"old.com")}, "out.xlsx"));
+  const std::vector<WhoisResult> many(20000, FullResult());
+  {
+    FileSizeLimit full_disk(64 * 1024);
+    EXPECT_FALSE(ExcelExport::ExportAllResultsExcel(many, "out.xlsx"));
+  }
+  ExpectWorkbook("out.xlsx", "chaxun", {kWhoisTitles, FreeRow("old.com")});
+  EXPECT_NE(LogText().find("out.xlsx"), std::string::npos) << LogText();
 }
 
 TEST(ExcelExportTest, NothingToWriteIsFalseWithoutAFile) {

@@ -4,6 +4,7 @@
 
 #include "base/TextFile.h"
 #include "export/TxtExport.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempProgramDir.h"
 
 namespace tessaro::test {
@@ -42,11 +43,24 @@ TEST(TxtExportTest, NamesBeyondCodePage936SurviveTheRoundTrip) {
   EXPECT_EQ(box_text, u"\U00020000.com\r\n\ud55c\uad6d.kr\r\n");
 }
 
-TEST(TxtExportTest, AnExistingLongerFileIsTruncated) {
+TEST(TxtExportTest, AnExistingLongerFileIsReplaced) {
   TempProgramDir dir;
   dir.WriteFile("list.txt", std::string(5000, 'x'));
   ASSERT_TRUE(TxtExport::ExportNameListTxt({u"a.com"}, "list.txt"));
   EXPECT_EQ(FileBytes("list.txt"), "a.com\r\n");
+}
+
+// Sound behaviour: an export that runs out of disk space used to leave the old list destroyed.
+TEST(TxtExportTest, AFullDiskKeepsTheOldList) {
+  TempProgramDir dir;
+  dir.WriteFile("list.txt", "old.com\r\n");
+  const std::vector<std::u16string> names(20000, u"a-rather-long-domain-name.com");
+  {
+    FileSizeLimit full_disk(64 * 1024);
+    EXPECT_FALSE(TxtExport::ExportNameListTxt(names, "list.txt"));
+  }
+  EXPECT_EQ(FileBytes("list.txt"), "old.com\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST(TxtExportTest, NothingToWriteOrNowhereToWriteIsFalse) {
