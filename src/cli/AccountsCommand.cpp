@@ -68,7 +68,10 @@ int Add(const std::vector<std::string>& words) {
     }
     return Failure(text);
   }
-  if (!AccountStore::Add(id, password)) return Failure(Text(kNotStoredText));
+  if (!AccountStore::Add(id, password)) {
+    // Bound by another process while the password was being checked.
+    return Failure(Text(AccountStore::Contains(id) ? kAlreadyBoundText : kNotStoredText));
+  }
   std::cerr << Text(kBoundText) << "\n";
   return kExitOk;
 }

@@ -11,6 +11,7 @@
 
 #include "base/MessageSink.h"
 #include "base/Messages.h"
+#include "base/ProgramDir.h"
 #include "base/Text.h"
 #include "cli/Commands.h"
 #include "cli/StopSignals.h"
@@ -109,8 +110,11 @@ std::string SyncHelp() {
          "Brings the owned domains in line with every bound account at the registrar\n"
          "(TESSARO_API_BASE): the first time every domain is downloaded, later only what\n"
          "changed. Prints the synchronisation log; at a terminal a progress line is shown.\n"
+         "One synchronisation runs at a time per program directory: while another runs (the\n"
+         "desktop program or another tessaro-cli), this one does nothing.\n"
          "Exit 0 when every account was synchronised, 3 when some were not, 1 when none is\n"
-         "bound, 128 + N when signal N stopped it at the next safe point.\n";
+         "bound or another synchronisation runs, 128 + N when signal N stopped it at the next\n"
+         "safe point.\n";
 }
 
 int RunSync(const std::vector<std::string>& args) {
@@ -141,6 +145,10 @@ int RunSync(const std::vector<std::string>& args) {
   MessageSink::SetMain(nullptr);
 
   std::cout << PlainLines(sync.log());
+  if (sync.another_run()) {
+    return Failure("sync: another synchronisation of " + ProgramDir::Path().string() +
+                   " is running (the desktop program or another tessaro-cli); nothing was done");
+  }
   if (signal != 0) return StoppedExitStatus(signal);
   if (sync.incomplete_accounts() == 0) return kExitOk;
   std::cerr << "tessaro-cli: " << sync.incomplete_accounts() << " of " << accounts

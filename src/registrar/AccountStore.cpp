@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "base/Log.h"
@@ -56,11 +57,15 @@ bool ReadAccounts(std::vector<AccountRecord>* records) {
       SqliteDb::CheckStep(step);
       break;
     }
+    const std::string varnel_id = SqliteDb::ColumnText(statement, 0);
+    const bool repeated =
+        std::any_of(records->begin(), records->end(),
+                    [&](const AccountRecord& r) { return r.varnel_id == varnel_id; });
+    if (repeated) continue;
     const auto* blob = static_cast<const char*>(sqlite3_column_blob(statement, 1));
     const std::string stored(blob == nullptr ? "" : blob,
                              static_cast<size_t>(sqlite3_column_bytes(statement, 1)));
-    records->push_back({SqliteDb::ColumnText(statement, 0),
-                        RegistrarApi::ScrambleText(StoredPassword::Decipher(stored)),
+    records->push_back({varnel_id, RegistrarApi::ScrambleText(StoredPassword::Decipher(stored)),
                         SqliteDb::ColumnText(statement, 2), SqliteDb::ColumnText(statement, 3)});
   }
   if (sqlite3_finalize(statement) != SQLITE_OK) SqliteDb::ReportFinalizeError();
@@ -87,6 +92,11 @@ class LockedList {
  private:
   std::lock_guard<std::mutex> lock_;
 };
+
+bool IsBound(const std::string& varnel_id) {
+  return StoreSql::Count(u"SELECT count(*) FROM account_info WHERE varnel_id = '" +
+                         Quoted(varnel_id) + u"';") > 0;
+}
 
 bool InsertRow(const std::string& varnel_id, const std::string& blob) {
   sqlite3* db = Database();
@@ -152,10 +162,19 @@ bool Add(const std::u16string& varnel_id, const std::u16string& password) {
   if (varnel_id.empty() || password.empty()) return false;
   const std::string id = Utf16ToUtf8(varnel_id);
   const std::string plain = Utf16ToUtf8(password);
+  bool bound_elsewhere = false;
   {
     LockedList list;
-    if (!InsertRow(id, StoredPassword::Encipher(plain))) return false;
-    list.records().push_back({id, RegistrarApi::ScrambleText(plain), "", ""});
+    const bool inserted = StoreSql::InTransaction([&] {
+      bound_elsewhere = IsBound(id);
+      return !bound_elsewhere && InsertRow(id, StoredPassword::Encipher(plain));
+    });
+    if (inserted) list.records().push_back({id, RegistrarApi::ScrambleText(plain), "", ""});
+    if (!inserted && !bound_elsewhere) return false;
+  }
+  if (bound_elsewhere) {
+    Load();
+    return false;
   }
   UsageStats::LogAccountEvent(u"1", varnel_id);
   return true;
@@ -215,6 +234,21 @@ bool SetAccountSynchronizationTime(const std::string& varnel_id) {
   return StoreSql::Exec(u"UPDATE account_info SET synchronization_time = '" + now +
                             u"' WHERE varnel_id = '" + Quoted(varnel_id) + u"';",
                         "SetAccountSynchronizationTime() error!");
+}
+
+bool StoredTimes(const std::u16string& varnel_id, std::u16string* update_time,
+                 std::u16string* synchronization_time) {
+  bool found = false;
+  auto read = [&](const RowMap& row) {
+    found = true;
+    *update_time = row.Get(u"update_time");
+    *synchronization_time = row.Get(u"synchronization_time");
+  };
+  return StoreSql::ForEachRow(
+             u"SELECT update_time, synchronization_time FROM account_info WHERE varnel_id = '" +
+                 SqlText::Quote(varnel_id) + u"' LIMIT 1;",
+             &read, "StoredTimes() error!") &&
+         found;
 }
 
 void RestoreTimes(const std::string& varnel_id, const std::string& update_time,

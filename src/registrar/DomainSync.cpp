@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <set>
 
 #include "base/Log.h"
 #include "base/MessageSink.h"
@@ -12,6 +13,7 @@
 #include "base/StrRes.h"
 #include "base/Text.h"
 #include "base/TextFormat.h"
+#include "platform/FileLock.h"
 #include "registrar/AccountStore.h"
 #include "registrar/MalformedReply.h"
 #include "registrar/RegistrarApi.h"
@@ -27,6 +29,8 @@ constexpr int kProgressStep = 10;  // progress is posted after every 10th record
 constexpr int kMalformedText = 433;
 constexpr int kUnknownErrorText = 434;
 constexpr int kSignInFailedText = 435;
+constexpr int kAnotherRunText = 438;
+constexpr int kAccountChangedText = 439;
 constexpr int kCompareBeginsText = 436;
 constexpr int kFullBeginsText = 437;
 constexpr int kCompareFailedText = 440;
@@ -41,6 +45,9 @@ constexpr int kDefaultDnsText = 452;
 constexpr int kStatusTextBase = 300;
 constexpr int kYesText = 500;
 constexpr int kNoText = 501;
+
+// Held by the running synchronisation of this program directory, whichever process runs it.
+constexpr char kLockFile[] = "sync.lock";
 
 const std::u16string& Text(int number) { return StrRes::Instance().Get(number); }
 
@@ -105,6 +112,22 @@ void DomainSync::SyncAll() {
     log_.clear();
   }
   incomplete_accounts_ = 0;
+  another_run_ = false;
+  // Two runs at once would each write the same accounts from what they saw at their start.
+  const FileLock lock(kLockFile);
+  if (!lock.held()) {
+    another_run_ = lock.opened();
+    Log::Error(lock.opened() ? "SyncAll() - another synchronisation is running"
+                             : "SyncAll() - cannot open sync.lock");
+    AppendLog(Text(another_run_ ? kAnotherRunText : kWriteFailedText) + u"\r\n\r\n");
+    incomplete_accounts_ = AccountStore::Count();
+    return;
+  }
+  if (!MyDomainStore::Instance().EnsureOneRowPerDomain()) {
+    AppendLog(Text(kWriteFailedText) + u"\r\n\r\n");
+    incomplete_accounts_ = AccountStore::Count();
+    return;
+  }
   for (int i = 0; i < AccountStore::Count(); ++i) {
     const std::optional<AccountEntry> account = AccountStore::Get(i, true);
     if (!account) break;
@@ -131,6 +154,15 @@ bool DomainSync::SyncAccount(const AccountEntry& account) {
   SetCurrentAccount(account.varnel_id);
   Post(msg::kSyncAccountBegins);
   if (stop_) return false;
+  // The row decides, not the list loaded at start-up: another process may have synchronised or
+  // removed the account since.
+  if (!AccountStore::StoredTimes(account.varnel_id, &account_.update_time,
+                                 &account_.synchronization_time)) {
+    AppendLog(account.varnel_id + Text(kAccountChangedText) + u"\r\n\r\n");
+    return false;
+  }
+  AccountStore::RestoreTimes(Utf16ToUtf8(account_.varnel_id), Utf16ToUtf8(account_.update_time),
+                             Utf16ToUtf8(account_.synchronization_time));
   std::u16string message;
   if (!AccountStore::VerifyAccount(&message, account.varnel_id, account.password)) {
     AppendLog(account.varnel_id + Text(kSignInFailedText) + u"\r\n" + message + u"\r\n\r\n");
@@ -149,8 +181,8 @@ bool DomainSync::SyncAccount(const AccountEntry& account) {
   const std::u16string update_time = Member(counts, "UpdateTime");
   // Without it every run would download everything again and store each domain once more.
   if (update_time.empty()) throw MalformedReply("the domain count has no update time");
-  if (account.update_time.empty()) return FullDownload(pages, count, update_time);
-  if (account.update_time != update_time) return CompareRun(pages, count, update_time);
+  if (account_.update_time.empty()) return FullDownload(pages, count, update_time);
+  if (account_.update_time != update_time) return CompareRun(pages, count, update_time);
   AppendLog(Text(kUnchangedText) + u"\r\n\r\n");
   return true;
 }
@@ -161,18 +193,21 @@ bool DomainSync::FullDownload(int pages, int count, const std::u16string& update
   new_records_.clear();
   if (stop_) return false;
   std::int64_t received = 0;
+  std::set<std::u16string> ids;
   for (int page = 1; page <= pages; ++page) {
     Json::Value reply;
     if (!CallEndpoint(RegistrarApi::DomainListUrl(page, RegistrarApi::kListPageSize), &reply)) {
       return false;
     }
     for (const Json::Value& item : Records(reply)) {
-      new_records_.push_back(ToRecord(item, account_.varnel_id));
+      MyDomainRecord record = ToRecord(item, account_.varnel_id);
+      if (ids.insert(record.domain_name_id).second) new_records_.push_back(std::move(record));
       if (++received % kProgressStep == 0) Post(msg::kSyncRecordsReceived, received);
     }
     if (stop_) return false;
   }
-  const bool written = Commit(update_time);
+  // What the registrar holds replaces what is stored for the account, whatever that was.
+  const bool written = Commit(update_time, true);
   if (written) {
     AppendLog(FormatText(Text(kDownloadedText), {static_cast<std::int64_t>(new_records_.size())}) +
               u"\r\n\r\n");
@@ -208,7 +243,7 @@ bool DomainSync::CompareRun(int pages, int count, const std::u16string& update_t
   Post(msg::kSyncWriteChanges);
   // What came is written; while anything is missing the old update time stays, so that the
   // next run compares again and fetches the rest.
-  return Commit(complete ? update_time : account_.update_time) && complete;
+  return Commit(complete ? update_time : account_.update_time, false) && complete;
 }
 
 bool DomainSync::CompareTimes() {
@@ -264,22 +299,30 @@ void DomainSync::ListRemoved() {
   AppendLog(Text(kRemovedHeader) + u"\r\n");
   for (const std::u16string& id : removed_ids_) {
     AppendLog(SqliteDb::Scalar(u"SELECT domain_name FROM my_domain_name WHERE domain_name_id = '" +
-                                   SqlText::Quote(id) + u"';",
+                                   SqlText::Quote(id) + u"' AND varnel_id = '" +
+                                   SqlText::Quote(account_.varnel_id) + u"';",
                                SqliteDb::TryHandle()) +
               u"\r\n");
   }
 }
 
-bool DomainSync::Commit(const std::u16string& update_time) {
+bool DomainSync::Commit(const std::u16string& update_time, bool replace_account) {
   MyDomainStore& store = MyDomainStore::Instance();
   const std::string account = Utf16ToUtf8(account_.varnel_id);
+  bool account_changed = false;
   const bool written = StoreSql::InTransaction([&] {
-    bool ok = true;
+    // Checked under the write lock: an account removed or synchronised by another process
+    // since this run read it gets nothing written.
+    account_changed = !AccountAsRead();
+    if (account_changed) return false;
+    bool ok = !replace_account || store.DeleteAllOfAccount(account_.varnel_id);
     for (const MyDomainRecord& record : changed_records_) {
       ok = ok && store.UpdateMyDomainName(record);
     }
     for (const MyDomainRecord& record : new_records_) ok = ok && store.InsertToMyDomainName(record);
-    for (const std::u16string& id : removed_ids_) ok = ok && store.DeleteFromMyDomainName(id);
+    for (const std::u16string& id : removed_ids_) {
+      ok = ok && store.DeleteFromMyDomainName(id, account_.varnel_id);
+    }
     return ok && AccountStore::SetAccountUpdateTime(Utf16ToUtf8(update_time), account) &&
            AccountStore::SetAccountSynchronizationTime(account);
   });
@@ -287,8 +330,17 @@ bool DomainSync::Commit(const std::u16string& update_time) {
   // Nothing of this account stays half-written: the rows and both times go back together.
   AccountStore::RestoreTimes(account, Utf16ToUtf8(account_.update_time),
                              Utf16ToUtf8(account_.synchronization_time));
-  AppendLog(Text(kWriteFailedText) + u"\r\n\r\n");
+  AppendLog(
+      (account_changed ? account_.varnel_id + Text(kAccountChangedText) : Text(kWriteFailedText)) +
+      u"\r\n\r\n");
   return false;
+}
+
+bool DomainSync::AccountAsRead() const {
+  std::u16string update_time;
+  std::u16string synchronization_time;
+  return AccountStore::StoredTimes(account_.varnel_id, &update_time, &synchronization_time) &&
+         update_time == account_.update_time;
 }
 
 MyDomainRecord DomainSync::ToRecord(const Json::Value& item, const std::u16string& account) {

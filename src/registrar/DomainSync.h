@@ -18,8 +18,12 @@ namespace tessaro {
 // signs in per account, then downloads everything (first time) or compares the registrar's
 // change times with the stored ones and fetches only what changed. Each account's changes and
 // its two times are written in one transaction; when a write fails the account is rolled back
-// and keeps its old update time, so the next run fetches the same changes again. Progress goes
-// to MessageSink::Main() as messages 1234-1244; a readable log collects in log().
+// and keeps its old update time, so the next run fetches the same changes again. A row is one
+// domain of one account, and every write names the account. One run at a time per program
+// directory, across processes: a run holds the file lock "sync.lock" while it works, and a second
+// run is refused (another_run()). The commit re-reads the account under the database's write
+// lock and writes nothing for an account that was removed, or synchronised elsewhere, meanwhile.
+// Progress goes to MessageSink::Main() as messages 1234-1244; a readable log collects in log().
 //
 // One worker thread per run. The page reads current_account() while handling a message and
 // log() after msg::kSyncFinished.
@@ -46,6 +50,9 @@ class DomainSync {
   // The accounts of the last run that were not brought in line: sign-in, request, reply or
   // write failed, or a stop came first. Read after the run.
   int incomplete_accounts() const { return incomplete_accounts_; }
+  // Whether the last run was refused because another synchronisation of the program directory
+  // was running (in this process or another). Read after the run.
+  bool another_run() const { return another_run_; }
 
   // The worker's entry: SyncAll, then msg::kSyncFinished posted, its last message, and only then
   // the running flag lowered. Start runs it on a detached thread; the command line runs it on a
@@ -64,8 +71,10 @@ class DomainSync {
   bool FetchDetails(const std::vector<std::u16string>& ids, std::vector<MyDomainRecord>* target,
                     int header);
   void ListRemoved();
-  // Writes the collected changes and the account's times in one transaction.
-  bool Commit(const std::u16string& update_time);
+  // Writes the collected changes and the account's times in one transaction; replace_account
+  // first deletes every stored row of the account (a full download). Nothing is written when the
+  // account's row is gone or holds another update time than this run read.
+  bool Commit(const std::u16string& update_time, bool replace_account);
 
   // A domain record of a reply as the row it becomes for the account. Throws MalformedReply
   // when a member is not text.
@@ -76,6 +85,8 @@ class DomainSync {
   bool CallEndpoint(const std::string& url, Json::Value* reply);
   void AppendLog(const std::u16string& text);
   void ClearAccountState();
+  // Whether the account's row still holds the update time this run started from.
+  bool AccountAsRead() const;
   void SetCurrentAccount(const std::u16string& varnel_id);
   // The payload array of a domain endpoint's reply; MalformedReply when it is anything else.
   static const Json::Value& Records(const Json::Value& reply);
@@ -83,11 +94,12 @@ class DomainSync {
   WorkerRun run_;
   std::atomic<bool> stop_{false};
   std::atomic<int> incomplete_accounts_{0};
+  std::atomic<bool> another_run_{false};
 
   mutable std::mutex mutex_;  // guards current_account_ and log_
   std::u16string current_account_;
   std::u16string log_;
-  AccountEntry account_;  // the account in hand, its times as they were before the run
+  AccountEntry account_;  // the account in hand, its times as its row held them at its turn
 
   std::map<std::u16string, std::u16string> remote_times_;
   std::vector<std::u16string> changed_ids_;

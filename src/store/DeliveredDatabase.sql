@@ -1,6 +1,7 @@
 -- The database delivered with the program. No column aliases the rowid: the stores select it
 -- under the name "rowid". The indexes only speed up paging and the expiry counts; the prefix
--- beside the expiration date lets a keyword filter sorted by date run on the index alone.
+-- beside the expiration date lets a keyword filter sorted by date run on the index alone. An owned
+-- domain is one row per account and domain id: the synchronisation relies on it.
 CREATE TABLE my_domain_name(domain_name_id INTEGER, domain_name TEXT, prefix TEXT, suffix TEXT,
   status TEXT, registrant_organization TEXT, registrant_name TEXT, registration_date TEXT,
   expiration_date TEXT, template TEXT, my_group TEXT, name_server TEXT, is_regist_remind TEXT,
@@ -8,7 +9,7 @@ CREATE TABLE my_domain_name(domain_name_id INTEGER, domain_name TEXT, prefix TEX
 CREATE INDEX my_domain_name_expiration ON my_domain_name(expiration_date, prefix);
 CREATE INDEX my_domain_name_domain ON my_domain_name(domain_name);
 CREATE INDEX my_domain_name_id ON my_domain_name(domain_name_id);
-CREATE INDEX my_domain_name_account ON my_domain_name(varnel_id);
+CREATE UNIQUE INDEX my_domain_name_account_id ON my_domain_name(varnel_id, domain_name_id);
 
 CREATE TABLE other(domain_name TEXT, prefix TEXT, suffix TEXT, registrant_status TEXT,
   registration_date TEXT, expiration_date TEXT, sponsoring_registrar TEXT,

@@ -19,6 +19,9 @@ constexpr int kAllTemplates = 403;
 
 using SqlText::Quote;
 
+// The delivered database's unique index over (varnel_id, domain_name_id).
+constexpr char16_t kOneRowPerDomainIndex[] = u"my_domain_name_account_id";
+
 // Owned domains with an expiration date before the limit (a date-time text).
 int CountExpiringBefore(const std::u16string& limit) {
   return StoreSql::Count(FormatText(
@@ -105,24 +108,58 @@ bool MyDomainStore::UpdateMyDomainName(const MyDomainRecord& record) {
       u"'%s', registrant_name = '%s', registration_date = '%s', expiration_date = '%s', template "
       u"= '%s', my_group = '%s', name_server = '%s', is_regist_remind = '%s', is_auto_renew = "
       u"'%s', name_remarks = '%s', varnel_id = '%s', record_update_time = '%s' where "
-      u"domain_name_id = %s;",
+      u"domain_name_id = %s AND varnel_id = '%s';",
       {Quote(record.domain_name), Quote(record.status), Quote(record.registrant_organization),
        Quote(record.registrant_name), Quote(record.registration_date),
        Quote(record.expiration_date), Quote(record.template_name), Quote(record.my_group),
        Quote(record.name_server), Quote(record.is_regist_remind), Quote(record.is_auto_renew),
        Quote(record.name_remarks), Quote(record.varnel_id), Quote(record.record_update_time),
-       record.domain_name_id});
+       record.domain_name_id, Quote(record.varnel_id)});
   return StoreSql::Exec(sql, "UpdateMyDomainName error!");
 }
 
-bool MyDomainStore::DeleteFromMyDomainName(const std::u16string& domain_name_id) {
+bool MyDomainStore::DeleteFromMyDomainName(const std::u16string& domain_name_id,
+                                           const std::u16string& varnel_id) {
   if (!SqlText::IsDecimalId(domain_name_id)) {
     Log::Error("DeleteFromMyDomainName error!");
     return false;
   }
   return StoreSql::Exec(
-      FormatText(u"DELETE FROM my_domain_name WHERE domain_name_id = %s;", {domain_name_id}),
+      FormatText(u"DELETE FROM my_domain_name WHERE domain_name_id = %s AND varnel_id = '%s';",
+                 {domain_name_id, Quote(varnel_id)}),
       "DeleteFromMyDomainName error!");
+}
+
+bool MyDomainStore::DeleteAllOfAccount(const std::u16string& varnel_id) {
+  return StoreSql::Exec(
+      u"DELETE FROM my_domain_name WHERE varnel_id = '" + Quote(varnel_id) + u"';",
+      "DeleteFromMyDomainName error!");
+}
+
+bool MyDomainStore::EnsureOneRowPerDomain() {
+  if (StoreSql::Count(u"SELECT count(*) FROM sqlite_master WHERE name = '" +
+                      std::u16string(kOneRowPerDomainIndex) + u"';") == 1) {
+    return true;
+  }
+  int copies = 0;
+  const bool made = StoreSql::InTransaction([&] {
+    copies = StoreSql::Count(
+        u"SELECT count(*) - count(DISTINCT varnel_id || ' ' || domain_name_id) FROM "
+        u"my_domain_name;");
+    return StoreSql::Exec(
+               u"DELETE FROM my_domain_name WHERE rowid NOT IN (SELECT min(rowid) FROM "
+               u"my_domain_name GROUP BY varnel_id, domain_name_id);",
+               "EnsureOneRowPerDomain() error!") &&
+           StoreSql::Exec(u"CREATE UNIQUE INDEX IF NOT EXISTS " +
+                              std::u16string(kOneRowPerDomainIndex) +
+                              u" ON my_domain_name(varnel_id, domain_name_id);",
+                          "EnsureOneRowPerDomain() error!");
+  });
+  if (made && copies > 0) {
+    Log::Info("EnsureOneRowPerDomain(): removed " + std::to_string(copies) +
+              " repeated rows of owned domains");
+  }
+  return made;
 }
 
 bool MyDomainStore::GetInfoByRowID(MyDomainRecord* record, int row_id) {

@@ -23,10 +23,19 @@ class MyDomainStore {
   MyDomainStore& operator=(const MyDomainStore&) = delete;
 
   // Writes; prefix and suffix are derived from the name by the insert and never changed after.
-  // The domain name id of an update or delete must be a decimal number.
+  // A row is one domain of one account: updates and deletes name the account as well as the
+  // domain name id, which must be a decimal number, so a domain that moved to another bound
+  // account is never touched through its old owner.
   bool InsertToMyDomainName(const MyDomainRecord& record);
-  bool UpdateMyDomainName(const MyDomainRecord& record);
-  bool DeleteFromMyDomainName(const std::u16string& domain_name_id);
+  bool UpdateMyDomainName(const MyDomainRecord& record);  // the row of record.varnel_id
+  bool DeleteFromMyDomainName(const std::u16string& domain_name_id,
+                              const std::u16string& varnel_id);
+  // Deletes every row of the account.
+  bool DeleteAllOfAccount(const std::u16string& varnel_id);
+  // Makes the table hold at most one row per account and domain name id, for good: a database
+  // from before that rule loses its extra copies (the first stays) and gets the unique index
+  // that the delivered database has. False, and nothing changed, when that cannot be written.
+  bool EnsureOneRowPerDomain();
 
   // Sets record->row_id and, when the row exists, the fields from domain name to update time.
   // False when the read failed (a missing row is no failure).

@@ -33,7 +33,8 @@ inline constexpr int kRequiredStringNumbers[] = {
     // group and template filters
     400, 401, 403,
     // synchronisation: button messages and log texts
-    430, 431, 433, 434, 435, 436, 437, 440, 441, 442, 443, 444, 445, 446, 448, 449, 452, 500, 501,
+    430, 431, 433, 434, 435, 436, 437, 438, 439, 440, 441, 442, 443, 444, 445, 446, 447, 448, 449,
+    452, 500, 501,
     // export notices
     510, 511, 512, 513, 514, 515, 516,
     // account removal

@@ -84,6 +84,21 @@ TEST_F(AccountStoreTest, AnUnwrittenRowKeepsNothing) {
   EXPECT_NE(LogText().find("Step() error!"), std::string::npos);
 }
 
+// An id bound by another process after this one loaded its list is not bound a second time; the
+// list then shows it. A table that holds an id twice (an older program) lists it once.
+TEST_F(AccountStoreTest, AnIdIsBoundOnceWhoeverBoundIt) {
+  ASSERT_TRUE(AccountStore::Add(u"mine", u"pw"));
+  Exec(
+      u"INSERT INTO account_info(varnel_id, password, update_time, synchronization_time) "
+      u"VALUES('elsewhere', x'00', '', ''), ('mine', x'00', '', '');");
+  EXPECT_FALSE(AccountStore::Contains(u"elsewhere"));
+  EXPECT_FALSE(AccountStore::Add(u"elsewhere", u"pw"));
+  EXPECT_TRUE(AccountStore::Contains(u"elsewhere"));
+  EXPECT_EQ(AccountStore::Count(), 2);
+  EXPECT_EQ(Scalar(u"SELECT count(*) FROM account_info WHERE varnel_id = 'elsewhere';"), u"1");
+  EXPECT_EQ(AccountStore::Get(0, true)->password, u"pw");
+}
+
 TEST_F(AccountStoreTest, RemoveTakesTheOwnedDomainsAlong) {
   ASSERT_TRUE(AccountStore::Add(u"o'brien", u"pw1"));
   ASSERT_TRUE(AccountStore::Add(u"other", u"pw2"));

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <regex>
+#include <utility>
 
 #include "RegistrarFixture.h"
 #include "base/MessageSink.h"
@@ -11,10 +13,12 @@
 #include "base/StrRes.h"
 #include "base/Text.h"
 #include "base/TextFormat.h"
+#include "platform/FileLock.h"
 #include "registrar/AccountStore.h"
 #include "registrar/DomainSync.h"
 #include "registrar/MalformedReply.h"
 #include "store/SqliteDb.h"
+#include "support/CliProcess.h"
 
 namespace tessaro {
 
@@ -48,15 +52,27 @@ class SyncSink final : public MessageSink {
   ~SyncSink() override { MessageSink::SetMain(nullptr); }
 
   void Post(int message, std::intptr_t wparam, std::intptr_t) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    posted_.emplace_back(message, wparam);
-    if (message == stop_at_) sync_->RequestStop();
-    if (message == msg::kSyncFinished) running_at_finish_ = sync_->running();
-    arrived_.notify_all();
+    std::function<void()> action;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      posted_.emplace_back(message, wparam);
+      if (message == stop_at_) sync_->RequestStop();
+      if (message == msg::kSyncFinished) running_at_finish_ = sync_->running();
+      if (message == act_at_) action = std::exchange(action_, nullptr);
+      arrived_.notify_all();
+    }
+    if (action) action();
   }
   std::intptr_t Send(int, std::intptr_t, std::intptr_t) override { return 0; }
 
   void StopAt(int message) { stop_at_ = message; }
+  // Runs action on the worker the first time the message arrives, as if another program did
+  // something at that moment of the run.
+  void At(int message, std::function<void()> action) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    act_at_ = message;
+    action_ = std::move(action);
+  }
   // Whether the run still counted as running when its last message was posted.
   bool RunningAtFinish() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -92,6 +108,8 @@ class SyncSink final : public MessageSink {
   DomainSync* sync_;
   bool running_at_finish_ = false;
   int stop_at_ = 0;
+  int act_at_ = 0;
+  std::function<void()> action_;
   mutable std::mutex mutex_;
   std::condition_variable arrived_;
   std::vector<std::pair<int, std::intptr_t>> posted_;
@@ -124,11 +142,14 @@ class DomainSyncTest : public RegistrarFixture {
     server_.PutDomain(kAccount, record);
   }
 
-  // my_domain_name as records keyed by domain id (rowid, prefix and suffix left out).
-  static std::map<std::u16string, MyDomainRecord> LocalRows() {
+  // my_domain_name, or the rows of one account, as records keyed by domain id (rowid, prefix and
+  // suffix left out).
+  static std::map<std::u16string, MyDomainRecord> LocalRows(const std::string& account = "") {
     std::map<std::u16string, MyDomainRecord> rows;
+    const std::u16string where =
+        account.empty() ? u"" : u" WHERE varnel_id = '" + Utf8ToUtf16(account) + u"'";
     SqliteDb::Query(
-        &rows, u"SELECT * FROM my_domain_name;", SqliteDb::Handle(),
+        &rows, u"SELECT * FROM my_domain_name" + where + u";", SqliteDb::Handle(),
         [](void* user, const RowMap* row) {
           MyDomainRecord record;
           record.domain_name_id = row->Get(u"domain_name_id");
@@ -153,11 +174,11 @@ class DomainSyncTest : public RegistrarFixture {
     return rows;
   }
 
-  // What the table should hold for the test account: the registrar's records.
-  std::map<std::u16string, MyDomainRecord> ServerRows() {
+  // What the table should hold for an account: the registrar's records.
+  std::map<std::u16string, MyDomainRecord> ServerRows(const std::string& account = kAccount) {
     std::map<std::u16string, MyDomainRecord> rows;
-    for (const Json::Value& item : server_.Domains(kAccount)) {
-      const MyDomainRecord record = DomainSync::ToRecord(item, Utf8ToUtf16(kAccount));
+    for (const Json::Value& item : server_.Domains(account)) {
+      const MyDomainRecord record = DomainSync::ToRecord(item, Utf8ToUtf16(account));
       rows[record.domain_name_id] = record;
     }
     return rows;
@@ -420,6 +441,114 @@ TEST_F(DomainSyncTest, AnObjectPayloadIsAMalformedReply) {
   EXPECT_TRUE(LocalRows().empty());
   EXPECT_NE(sync_.log().find(Text(433) + u"\r\n\r\n"), std::u16string::npos);
   EXPECT_NE(LogText().find("ERROR: __SynUpdate() error! "), std::string::npos);
+  EXPECT_EQ(sync_.incomplete_accounts(), 1);
+}
+
+// Sound behaviour: two runs at once stored every domain twice, and the next change then deleted
+// both copies. One run holds sync.lock; a second, in this process or another, does nothing.
+TEST_F(DomainSyncTest, ASecondRunWhileOneHoldsTheLockDoesNothing) {
+  SeedDomains(1, 30);
+  Bind(kAccount, kPassword);
+  {
+    const FileLock other_run("sync.lock");
+    ASSERT_TRUE(other_run.held());
+    sync_.SyncAll();
+    EXPECT_TRUE(sync_.another_run());
+    EXPECT_EQ(sync_.incomplete_accounts(), 1);
+    EXPECT_EQ(sync_.log(), Text(438) + u"\r\n\r\n");
+    EXPECT_TRUE(LocalRows().empty());
+    EXPECT_TRUE(NewRequests().empty());
+  }
+  sync_.SyncAll();
+  EXPECT_FALSE(sync_.another_run());
+  EXPECT_EQ(LocalRows(), ServerRows());
+}
+
+// Rows an account had before its first complete download (an older program, a run cut short)
+// are replaced by what the registrar holds, never added to.
+TEST_F(DomainSyncTest, AFullDownloadReplacesWhatTheAccountHad) {
+  SeedDomains(1, 700);
+  Bind(kAccount, kPassword);
+  Exec(u"DROP INDEX my_domain_name_account_id;");
+  Exec(
+      u"INSERT INTO my_domain_name(domain_name_id, domain_name, varnel_id) VALUES "
+      u"(5, 'stale.com', 'tester01'), (5, 'stale.com', 'tester01'), (99999, 'gone.com', "
+      u"'tester01'), (5, 'kept.com', 'someone else');");
+  sync_.SyncAll();
+  EXPECT_EQ(Scalar(u"SELECT count(*) FROM my_domain_name WHERE varnel_id = 'tester01';"), u"700");
+  EXPECT_EQ(Scalar(u"SELECT domain_name FROM my_domain_name WHERE varnel_id = 'someone else';"),
+            u"kept.com");
+  EXPECT_EQ(LocalRows(kAccount), ServerRows());
+  EXPECT_EQ(sync_.incomplete_accounts(), 0);
+}
+
+// Sound behaviour: a table holding each domain twice lost every domain at the next change, as
+// the second copy counted as removed and the delete by id took both.
+TEST_F(DomainSyncTest, RepeatedRowsOfAnOlderDatabaseLoseNoDomain) {
+  SeedDomains(1, 40);
+  Bind(kAccount, kPassword);
+  sync_.SyncAll();
+  Exec(u"DROP INDEX my_domain_name_account_id;");
+  Exec(u"INSERT INTO my_domain_name SELECT * FROM my_domain_name;");
+  ChangeDomain(3);
+  sync_.SyncAll();
+  EXPECT_EQ(Scalar(u"SELECT count(*) FROM my_domain_name;"), u"40");
+  EXPECT_EQ(LocalRows(), ServerRows());
+  EXPECT_EQ(sync_.incomplete_accounts(), 0);
+}
+
+// Sound behaviour: a domain that moved from one bound account to another disappeared, as the
+// old owner's run deleted it by its id alone after the new owner's run had added it.
+TEST_F(DomainSyncTest, ADomainMovedToAnotherBoundAccountStaysWithItsNewOwner) {
+  server_.AddAccount("buyer", "pw2");
+  SeedDomains(1, 12);
+  Bind("buyer", "pw2");  // synchronised first, so its run adds the domain before the seller's
+  Bind(kAccount, kPassword);
+  sync_.SyncAll();
+  server_.PutDomain("buyer", Domain(7));
+  sync_.SyncAll();
+  EXPECT_EQ(sync_.incomplete_accounts(), 0) << Utf16ToUtf8(sync_.log());
+  EXPECT_EQ(Scalar(u"SELECT group_concat(varnel_id) FROM my_domain_name WHERE domain_name_id = 7;"),
+            u"buyer");
+  EXPECT_EQ(Scalar(u"SELECT count(*) FROM my_domain_name;"), u"12");
+  EXPECT_EQ(LocalRows(kAccount), ServerRows(kAccount));
+  EXPECT_EQ(LocalRows("buyer"), ServerRows("buyer"));
+}
+
+// Sound behaviour: removing the account while its synchronisation ran left its rows behind for
+// good. The commit finds the account gone and writes nothing.
+TEST_F(DomainSyncTest, AnAccountRemovedByAnotherProcessDuringItsRunGetsNothingWritten) {
+  SeedDomains(1, 30);
+  Bind(kAccount, kPassword);
+  CliResult removal{-1, "", ""};
+  sink_.At(msg::kSyncRecordsReceived, [&] {
+    removal = RunCli({"--home", dir_.path().string(), "accounts", "remove", kAccount});
+  });
+  sync_.SyncAll();
+  EXPECT_EQ(removal.exit_code, 0) << removal.err;
+  EXPECT_EQ(Scalar(u"SELECT count(*) FROM my_domain_name;"), u"0");
+  EXPECT_EQ(Scalar(u"SELECT count(*) FROM account_info;"), u"0");
+  EXPECT_NE(sync_.log().find(Utf8ToUtf16(kAccount) + Text(439)), std::u16string::npos)
+      << Utf16ToUtf8(sync_.log());
+  EXPECT_EQ(sync_.incomplete_accounts(), 1);
+
+  // The list of this process still names the account; its next run finds the row gone at once.
+  NewRequests();
+  sync_.SyncAll();
+  EXPECT_TRUE(NewRequests().empty());
+  EXPECT_EQ(sync_.incomplete_accounts(), 1);
+}
+
+// A run of another process that synchronised the account meanwhile wins; this run's view is
+// older and is not written over it.
+TEST_F(DomainSyncTest, AnAccountSynchronisedElsewhereMeanwhileIsNotWrittenOver) {
+  SeedDomains(1, 30);
+  Bind(kAccount, kPassword);
+  sink_.At(msg::kSyncRecordsReceived,
+           [] { Exec(u"UPDATE account_info SET update_time = '2001-01-01 00:00:00';"); });
+  sync_.SyncAll();
+  EXPECT_TRUE(LocalRows().empty());
+  EXPECT_EQ(StoredUpdateTime(), u"2001-01-01 00:00:00");
   EXPECT_EQ(sync_.incomplete_accounts(), 1);
 }
 

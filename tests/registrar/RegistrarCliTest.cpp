@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <future>
 #include <string>
 #include <thread>
@@ -159,6 +161,71 @@ TEST_F(RegistrarCliTest, SyncAndFollowedAddFromTwoProcessesBothKeepEveryRow) {
   EXPECT_GT(added, 1);
   EXPECT_EQ(SqliteDb::Scalar(u"SELECT count(DISTINCT domain_name) FROM other;", SqliteDb::Handle()),
             Utf8ToUtf16(std::to_string(added)));
+}
+
+// Sound behaviour: two synchronisations at once stored every domain twice. Of two processes one
+// synchronises and the other does nothing and says why; a killed run leaves no lock behind.
+TEST_F(RegistrarCliTest, OneSyncAtATimeAndAKilledOneLeavesNoLock) {
+  ASSERT_TRUE(AccountStore::Add(Utf8ToUtf16(kAccount), Utf8ToUtf16(kPassword)));
+  SeedDomains(kAccount, 1, 2000);
+  server_.SetFaultPlan([](const std::string&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    return RegistrarServer::Fault::kNone;
+  });
+  const std::string out = (dir_.path() / "first.out").string();
+  const std::string err = (dir_.path() / "first.err").string();
+  const auto started = [this] {
+    for (int wait = 0; wait < 1000 && server_.Requests().empty(); ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  {
+    CliChild first({"--home", dir_.path().string(), "sync"}, out, err);
+    started();  // the lock is taken before the first request
+    const CliResult second = Cli({"sync"});
+    EXPECT_EQ(second.exit_code, 1) << second.err;
+    EXPECT_TRUE(Contains(second.err, "another synchronisation")) << second.err;
+    EXPECT_TRUE(Contains(second.out, Text(438))) << second.out;
+    EXPECT_EQ(first.Wait(), 0);
+  }
+  EXPECT_EQ(OwnedCount(), "2000");
+
+  ASSERT_TRUE(server_.RemoveDomain(1));
+  const size_t requests_before = server_.Requests().size();
+  {
+    CliChild killed({"--home", dir_.path().string(), "sync"}, out, err);
+    while (server_.Requests().size() < requests_before + 4) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    killed.Signal(SIGKILL);
+    EXPECT_EQ(killed.Wait(), 128 + SIGKILL);
+  }
+  const CliResult after = Cli({"sync"});
+  EXPECT_EQ(after.exit_code, 0) << after.err;
+  EXPECT_EQ(OwnedCount(), "1999");
+}
+
+// Sound behaviour: two bindings of one id at once, each with its password check under way, bound
+// it twice, and every synchronisation then downloaded everything twice.
+TEST_F(RegistrarCliTest, TwoBindingsOfOneIdAtOnceBindItOnce) {
+  server_.SetFaultPlan([](const std::string& target) {
+    if (Contains(target, "/checkpassword?")) std::this_thread::sleep_for(std::chrono::seconds(1));
+    return RegistrarServer::Fault::kNone;
+  });
+  const auto bind = [this] {
+    return Cli({"accounts", "add", kAccount}, kPassword + std::string("\n"));
+  };
+  std::future<CliResult> first = std::async(std::launch::async, bind);
+  std::future<CliResult> second = std::async(std::launch::async, bind);
+  std::vector<CliResult> results = {first.get(), second.get()};
+  std::sort(results.begin(), results.end(),
+            [](const CliResult& a, const CliResult& b) { return a.exit_code < b.exit_code; });
+  EXPECT_EQ(results[0].exit_code, 0) << results[0].err;
+  EXPECT_EQ(results[1].exit_code, 1) << results[1].err;
+  EXPECT_TRUE(Contains(results[1].err, Text(292))) << results[1].err;
+  EXPECT_EQ(
+      Utf16ToUtf8(SqliteDb::Scalar(u"SELECT count(*) FROM account_info;", SqliteDb::Handle())),
+      "1");
 }
 
 }  // namespace

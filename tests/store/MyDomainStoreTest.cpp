@@ -93,11 +93,51 @@ TEST_F(MyDomainStoreTest, UpdateKeepsPrefixAndSuffixAndRefusesNonNumericIds) {
 
   update.domain_name_id = u"5 OR 1=1";
   EXPECT_FALSE(store_.UpdateMyDomainName(update));
-  EXPECT_FALSE(store_.DeleteFromMyDomainName(u"5 OR 1=1"));
+  EXPECT_FALSE(store_.DeleteFromMyDomainName(u"5 OR 1=1", u"acc1"));
   EXPECT_EQ(store_.GetTotalCount(), 1);
   EXPECT_NE(LogText().find("ERROR: UpdateMyDomainName error! - "), std::string::npos);
-  EXPECT_TRUE(store_.DeleteFromMyDomainName(u"5"));
+  EXPECT_TRUE(store_.DeleteFromMyDomainName(u"5", u"acc1"));
   EXPECT_EQ(store_.GetTotalCount(), 0);
+}
+
+// Sound behaviour: a domain that moved from one bound account to another was lost, because the
+// old owner's synchronisation deleted it by its id alone.
+TEST_F(MyDomainStoreTest, WritesTouchOnlyTheNamedAccountsRow) {
+  MyDomainRecord old_owner = Owned(9, u"moved.com");
+  MyDomainRecord new_owner = Owned(9, u"moved.com");
+  new_owner.varnel_id = u"acc2";
+  Insert(old_owner);
+  Insert(new_owner);
+  new_owner.name_remarks = u"new owner's";
+  ASSERT_TRUE(store_.UpdateMyDomainName(new_owner)) << LogText();
+  ASSERT_TRUE(store_.DeleteFromMyDomainName(u"9", u"acc1"));
+  EXPECT_EQ(ScalarOf(u"SELECT group_concat(varnel_id || ':' || name_remarks) FROM my_domain_name;"),
+            u"acc2:new owner's");
+  Insert(Owned(10, u"other.com"));
+  ASSERT_TRUE(store_.DeleteAllOfAccount(u"acc2"));
+  EXPECT_EQ(ScalarOf(u"SELECT group_concat(domain_name) FROM my_domain_name;"), u"other.com");
+}
+
+// An account holds a domain once: the delivered database refuses a second row, and a database
+// from before that rule loses its extra copies once and then refuses them too.
+TEST_F(MyDomainStoreTest, OneRowPerAccountAndDomain) {
+  Insert(Owned(1, u"a.com"));
+  EXPECT_FALSE(store_.InsertToMyDomainName(Owned(1, u"a.com")));
+  MyDomainRecord elsewhere = Owned(1, u"a.com");
+  elsewhere.varnel_id = u"acc2";
+  Insert(elsewhere);
+
+  MustExec(u"DROP INDEX my_domain_name_account_id;");
+  for (int copy = 0; copy < 3; ++copy) Insert(Owned(2, u"b.com"));
+  Insert(Owned(1, u"a.com"));
+  ASSERT_EQ(store_.GetTotalCount(), 6);
+  ASSERT_TRUE(store_.EnsureOneRowPerDomain());
+  EXPECT_EQ(ScalarOf(u"SELECT group_concat(varnel_id || ':' || domain_name_id, ' ') FROM "
+                     u"(SELECT * FROM my_domain_name ORDER BY rowid);"),
+            u"acc1:1 acc2:1 acc1:2");
+  EXPECT_FALSE(store_.InsertToMyDomainName(Owned(2, u"b.com")));
+  EXPECT_TRUE(store_.EnsureOneRowPerDomain());
+  EXPECT_NE(LogText().find("removed 3 repeated rows"), std::string::npos) << LogText();
 }
 
 TEST_F(MyDomainStoreTest, StatusGroupAndTemplateFilters) {

@@ -4,11 +4,13 @@
 #include <json/reader.h>
 #include <json/writer.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <utility>
 
 #include "registrar/RegistrarApi.h"
 
@@ -25,6 +27,7 @@ constexpr int kBadParameter = 1006;
 constexpr int kUnknownEndpoint = 1404;
 constexpr int kMaxPageSize = 1000;
 constexpr size_t kMaxDetailIds = 20;
+constexpr size_t kMaxOutstandingKeys = 8;
 constexpr char kLoginCookie[] = "TessaroLogin";
 constexpr char kJsonType[] = "application/json; charset=utf-8";
 
@@ -208,6 +211,7 @@ bool RegistrarServer::Seed(const Json::Value& seed, std::string* error) {
     const std::string id = account["varnelId"].asString();
     PutAccountLocked(id, account["password"].asString());
     for (const Json::Value& domain : account["domains"]) PutDomainLocked(id, domain);
+    for (const std::string& owner : std::exchange(moved_from_, {})) RaiseUpdateTime(owner);
     RaiseUpdateTime(id);
   }
   if (Exec("COMMIT;")) return true;
@@ -258,6 +262,7 @@ void RegistrarServer::AddAccount(const std::string& varnel_id, const std::string
 std::int64_t RegistrarServer::PutDomain(const std::string& varnel_id, const Json::Value& record) {
   std::lock_guard<std::mutex> lock(mutex_);
   const std::int64_t id = PutDomainLocked(varnel_id, record);
+  for (const std::string& owner : std::exchange(moved_from_, {})) RaiseUpdateTime(owner);
   RaiseUpdateTime(varnel_id);
   return id;
 }
@@ -368,7 +373,9 @@ Json::Value RegistrarServer::PasswordKeyReply(const httplib::Request& request) {
   const std::string varnel_id = SignedAccount(request, &error);
   if (varnel_id.empty()) return error;
   const std::string key = RandomHex(16);
-  password_keys_[varnel_id] = {key, Now()};
+  std::vector<PasswordKey>& keys = password_keys_[varnel_id];
+  if (keys.size() == kMaxOutstandingKeys) keys.erase(keys.begin());
+  keys.push_back({key, Now()});
   Json::Value reply = Reply(kSuccess, "");
   reply["data"] = key;
   return reply;
@@ -379,17 +386,22 @@ Json::Value RegistrarServer::CheckPasswordReply(const httplib::Request& request,
   Json::Value error;
   const std::string varnel_id = SignedAccount(request, &error);
   if (varnel_id.empty()) return error;
-  const auto key = password_keys_.find(varnel_id);
-  if (key == password_keys_.end() || Now() - key->second.issued > options_.time_window.count()) {
-    return Reply(kBadPasswordKey, "密码密钥已失效，请重新登录。");
-  }
-  const std::string issued_key = key->second.key;
-  password_keys_.erase(key);  // a key proves one password check only
+  std::vector<PasswordKey>& keys = password_keys_[varnel_id];
+  std::erase_if(keys, [this](const PasswordKey& key) {
+    return Now() - key.issued > options_.time_window.count();
+  });
+  if (keys.empty()) return Reply(kBadPasswordKey, "密码密钥已失效，请重新登录。");
   std::string password;
   AccountPassword(varnel_id, &password);
-  if (request.get_param_value("password") != RegistrarApi::PasswordProof(password, issued_key)) {
+  const std::string proof = request.get_param_value("password");
+  const auto match = std::find_if(keys.begin(), keys.end(), [&](const PasswordKey& key) {
+    return proof == RegistrarApi::PasswordProof(password, key.key);
+  });
+  if (match == keys.end()) {
+    keys.clear();  // a wrong password spends every key of the account
     return Reply(kBadCredentials, "禾鸥ID或密码错误。");
   }
+  keys.erase(match);  // a key proves one password check only
   const std::string token = RandomHex(32);
   sessions_[token] = varnel_id;
   response->set_header("Set-Cookie",
@@ -517,8 +529,10 @@ std::int64_t RegistrarServer::PutDomainLocked(const std::string& varnel_id,
     next.Step();
     domain_id = next.Int(0);
   }
-  Statement previous(db_, "SELECT sys_update_time FROM domains WHERE domain_id = ?;");
-  const std::int64_t previous_time = previous.Bind(1, domain_id).Step() ? previous.Int(0) : 0;
+  Statement previous(db_, "SELECT sys_update_time, varnel_id FROM domains WHERE domain_id = ?;");
+  const bool existed = previous.Bind(1, domain_id).Step();
+  const std::int64_t previous_time = existed ? previous.Int(0) : 0;
+  if (existed && previous.Text(1) != varnel_id) moved_from_.push_back(previous.Text(1));
   Statement(db_, "INSERT OR REPLACE INTO domains VALUES(?, ?, ?, ?);")
       .Bind(1, domain_id)
       .Bind(2, varnel_id)

@@ -24,9 +24,10 @@ namespace tessaro::registrar {
 
 // A reference implementation of the registrar's client API under /clientapi/, as a registrar
 // would deploy it: accounts and their domains in SQLite, signed password endpoints with a time
-// window, a fresh single-use password key per request, a login cookie that selects the account
-// for the four domain endpoints, paging, an UpdateTime per account and a SysUpdateTime per
-// domain, both "%Y-%m-%d %H:%M:%S" local time and strictly rising with every change.
+// window, a fresh single-use password key per request (a few may be outstanding), a login cookie
+// that selects the account for the four domain endpoints, paging, an UpdateTime per account and a
+// SysUpdateTime per domain, both "%Y-%m-%d %H:%M:%S" local time and strictly rising with every
+// change.
 class RegistrarServer {
  public:
   struct Options {
@@ -63,7 +64,8 @@ class RegistrarServer {
   // Changes as the registrar's own systems make them. Each raises the account's UpdateTime;
   // a stored domain gets a new SysUpdateTime. Seeding an existing account adds to it.
   void AddAccount(const std::string& varnel_id, const std::string& password);
-  // Adds the domain to the account, or replaces the domain with that DomainId. Returns its id.
+  // Adds the domain to the account, or replaces the domain with that DomainId (moving it to this
+  // account when another held it: both accounts' UpdateTime rise). Returns its id.
   std::int64_t PutDomain(const std::string& varnel_id, const Json::Value& record);
   bool RemoveDomain(std::int64_t domain_id);
   // The account's domains as the API delivers them, ordered by id.
@@ -105,10 +107,12 @@ class RegistrarServer {
   ListenThread listener_;
   int port_ = 0;
 
-  mutable std::mutex mutex_;                          // guards everything below and the database
-  std::map<std::string, PasswordKey> password_keys_;  // account id -> its outstanding key
-  std::map<std::string, std::string> sessions_;       // login cookie value -> account id
+  mutable std::mutex mutex_;  // guards everything below and the database
+  // account id -> its outstanding keys, the newest last; several sign-ins may be under way
+  std::map<std::string, std::vector<PasswordKey>> password_keys_;
+  std::map<std::string, std::string> sessions_;  // login cookie value -> account id
   std::vector<std::string> requests_;
+  std::vector<std::string> moved_from_;  // accounts that lost a domain to PutDomainLocked
   FaultPlan fault_plan_;
 };
 
