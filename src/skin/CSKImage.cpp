@@ -23,7 +23,8 @@ QImage Premultiplied(QImage image) {
 }  // namespace
 
 bool CSKImage::Load(const QString& path) {
-  QImage loaded(path);
+  // A key without a picture names none: nothing to read (and no warning from the reader).
+  QImage loaded = path.isEmpty() ? QImage() : QImage(path);
   if (loaded.isNull()) {
     image_ = QImage();
     return false;

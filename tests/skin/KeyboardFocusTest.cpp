@@ -10,6 +10,7 @@
 #include "skin/CSKEdit.h"
 #include "skin/CSKImageButton.h"
 #include "skin/CSKListCtrl.h"
+#include "skin/CSKMultiLineEdit.h"
 #include "skin/UiTestProgram.h"
 
 namespace tessaro {
@@ -27,6 +28,7 @@ class KeyboardFocusTest : public testing::Test {
     combo_ = Add<CSKComboBox>(4, QRect(10, 100, 200, 28));
     combo_->addItems({".com", ".cn"});
     list_ = Add<CSKListCtrl>(5, QRect(10, 140, 300, 120));
+    lines_ = Add<CSKMultiLineEdit>(6, QRect(320, 60, 70, 200));
     list_->InsertColumn(0, QStringLiteral("域名"), 200);
     list_->SetTextSource([](int row, int) { return QStringLiteral("name%1.com").arg(row); });
     list_->SetItemCount(3);
@@ -57,10 +59,11 @@ class KeyboardFocusTest : public testing::Test {
   CSKEdit* edit_;
   CSKComboBox* combo_;
   CSKListCtrl* list_;
+  CSKMultiLineEdit* lines_;
 };
 
 TEST_F(KeyboardFocusTest, TabWalksTheControlsAndEachShowsItHasTheFocus) {
-  const std::vector<QWidget*> controls = {combo_, list_, first_, second_, edit_};
+  const std::vector<QWidget*> controls = {combo_, list_, lines_, first_, second_, edit_};
   std::vector<QImage> unfocused;
   for (QWidget* control : controls) unfocused.push_back(Look(control));
   edit_->setFocus(Qt::OtherFocusReason);
