@@ -27,6 +27,7 @@ inline constexpr int kQueryItemAttempt = 1248;  // wParam: item index (being-que
 inline constexpr int kQueryItemFailed = 1249;   // wParam: item index (failed text)
 inline constexpr int kRequeryFinished = 1251;   // the followed re-query ended
 inline constexpr int kExitProgram = 1252;       // run the exit routine
+// The re-query's 1254 and 1255: wParam the rowid, lParam the index of the row's new record.
 inline constexpr int kRequeryDomainDone = 1254;
 inline constexpr int kRequeryDomainFailed = 1255;
 inline constexpr int kRestartReminderTimer = 1256;

@@ -1,7 +1,6 @@
 #include "listtools/DomainAnalyzer.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 #include "base/MessageSink.h"
@@ -15,6 +14,7 @@
 #include "platform/CaseMap.h"
 #include "query/DomainName.h"
 #include "query/QueryEngine.h"
+#include "store/DomainFilter.h"
 #include "store/UsageStats.h"
 
 namespace tessaro {
@@ -41,25 +41,6 @@ unsigned Composition(std::u16string_view prefix) {
   unsigned classes = 0;
   for (char16_t c : prefix) classes |= CharacterClass(c);
   return classes;
-}
-
-// A length edit's number: leading blanks and a sign allowed, then the leading digits. Nothing
-// for a text without digits, a negative number or one too large for the comparison.
-std::optional<std::uint32_t> ParseLength(std::u16string_view text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
-  const size_t first_digit = i;
-  std::uint64_t value = 0;
-  for (; i < text.size() && IsAsciiDigit(text[i]); ++i) {
-    value = value * 10 + static_cast<unsigned>(text[i] - u'0');
-    if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
-      return std::nullopt;
-    }
-  }
-  if (i == first_digit || (negative && value != 0)) return std::nullopt;
-  return static_cast<std::uint32_t>(value);
 }
 
 std::u16string WithoutHyphens(std::u16string_view text) {
@@ -152,15 +133,16 @@ DomainAnalyzer::Outcome DomainAnalyzer::AnalyzeManual(std::u16string_view input_
     outcome.notice = CustomSuffixes::Check(conditions.custom_text);
     if (!outcome.notice.IsNone()) return outcome;
   }
-  const std::optional<std::uint32_t> min_length = ParseLength(conditions.min_length);
-  const std::optional<std::uint32_t> max_length = ParseLength(conditions.max_length);
-  if (!min_length || !max_length || (*max_length != 0 && *max_length < *min_length)) {
+  const std::optional<PrefixLengths> lengths =
+      ParsePrefixLengths(conditions.min_length, conditions.max_length);
+  if (!lengths) {
     outcome.notice = Notice::Refusal(120, 121);
     return outcome;
   }
   SelectSuffixes(conditions);
   PrepareRecords(outcome.cleaned_input);
-  FilterManually(conditions, *min_length, *max_length);
+  FilterManually(conditions, static_cast<std::uint32_t>(lengths->minimum),
+                 static_cast<std::uint32_t>(lengths->maximum));
   for (Record& record : records_) result_lines_.push_back(std::move(record.name));
   outcome.result_text = Finish();
   outcome.ran = true;

@@ -1,5 +1,7 @@
 #include "store/DomainFilter.h"
 
+#include <climits>
+
 #include "base/StrRes.h"
 #include "base/TextFormat.h"
 #include "store/SqlText.h"
@@ -8,6 +10,23 @@ namespace tessaro {
 namespace {
 
 constexpr int kAllSuffixes = 221;
+
+// A length box's number; nothing for a text without leading digits, a negative number or one
+// beyond int.
+std::optional<int> ParseLength(std::u16string_view text) {
+  size_t at = 0;
+  while (at < text.size() && (text[at] == u' ' || (text[at] >= u'\t' && text[at] <= u'\r'))) ++at;
+  bool negative = false;
+  if (at < text.size() && (text[at] == u'+' || text[at] == u'-')) negative = text[at++] == u'-';
+  const size_t first_digit = at;
+  long long value = 0;
+  for (; at < text.size() && text[at] >= u'0' && text[at] <= u'9'; ++at) {
+    value = value * 10 + (text[at] - u'0');
+    if (value > INT_MAX) return std::nullopt;
+  }
+  if (at == first_digit || (negative && value != 0)) return std::nullopt;
+  return static_cast<int>(value);
+}
 
 std::u16string KeywordClause(const std::u16string& keyword, int position) {
   const std::u16string quoted = SqlText::Quote(keyword);
@@ -53,6 +72,26 @@ std::u16string DomainFilter::WhereClause() const {
     where += FormatText(u" AND suffix = '%s' ", {SqlText::Quote(suffix)});
   }
   return where;
+}
+
+std::optional<PrefixLengths> ParsePrefixLengths(std::u16string_view minimum,
+                                                std::u16string_view maximum) {
+  const std::optional<int> low = ParseLength(minimum);
+  const std::optional<int> high = ParseLength(maximum);
+  if (!low || !high || (*high != 0 && *low > *high)) return std::nullopt;
+  return PrefixLengths{*low, *high};
+}
+
+std::vector<std::u16string> SuffixChoices(std::u16string_view every_suffix,
+                                          std::u16string_view list) {
+  std::vector<std::u16string> choices = {std::u16string(every_suffix)};
+  size_t begin = 0;
+  for (size_t end = list.find(u';'); end != std::u16string_view::npos;
+       end = list.find(u';', begin)) {
+    choices.emplace_back(list.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  return choices;
 }
 
 }  // namespace tessaro

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tessaro {
 
@@ -31,5 +34,22 @@ struct DomainFilter {
   // " WHERE length(prefix) >= min ".
   std::u16string WhereClause() const;
 };
+
+// The prefix-length bounds as typed into a page's two boxes: each read as a stream reads a
+// number (leading blanks and a sign, then the leading digits, so "5a" is 5). Nothing when either
+// reads no number or a negative one, or when the minimum exceeds a maximum other than 0 (0: no
+// maximum).
+struct PrefixLengths {
+  int minimum = 0;
+  int maximum = 0;
+};
+std::optional<PrefixLengths> ParsePrefixLengths(std::u16string_view minimum,
+                                                std::u16string_view maximum);
+
+// The entries of the pages' suffix boxes: the entry for every suffix (StrRes 221) first, then
+// the suffixes of the list (StrRes 220) in order, each piece that a ";" ends (text after the
+// last ";" is no entry).
+std::vector<std::u16string> SuffixChoices(std::u16string_view every_suffix,
+                                          std::u16string_view list);
 
 }  // namespace tessaro

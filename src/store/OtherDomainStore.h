@@ -79,10 +79,15 @@ class OtherDomainStore {
 
   // The re-query. The page queues rowids while none runs, then starts it; the worker queries each
   // queued row's domain anew, posts msg::kRequeryDomainDone (or kRequeryDomainFailed when every
-  // attempt failed on the network), writes all results in one transaction and posts
-  // msg::kRequeryFinished once. A domain that failed keeps its stored WHOIS data; only its
-  // registrant status tells of the failure (StrRes 184).
+  // attempt failed on the network) with the rowid as wParam and the index of the domain's new
+  // record as lParam, writes all results in one transaction and posts msg::kRequeryFinished
+  // once. A domain that failed keeps its stored WHOIS data; only its registrant status tells of
+  // the failure (StrRes 184).
   void QueueForRequery(int row_id);
+  // The new record made for the index-th domain of the running re-query, as it will be stored,
+  // so that a page can show each row as it is done. False once the run has written its results
+  // (the page reloads then) or for an index not reached. UI thread; the worker appends meanwhile.
+  bool RequeryResult(size_t index, WhoisResult* record);
   // Clears the stop flag, sets the running flag and starts RequeryWorker on a thread of its own.
   // False (and nothing started) while a re-query runs.
   bool StartRequery();
@@ -119,6 +124,7 @@ class OtherDomainStore {
   size_t QueueLength();
 
   DomainFilter filter_;
+  // Guards the queue and the results: the worker appends to them while the page reads.
   std::mutex queue_mutex_;
   std::vector<int> queue_;
   std::vector<WhoisResult> results_;

@@ -39,6 +39,13 @@ int OtherDomainStore::RowIdAt(size_t position) {
   return queue_[position];
 }
 
+bool OtherDomainStore::RequeryResult(size_t index, WhoisResult* record) {
+  std::lock_guard lock(queue_mutex_);
+  if (index >= results_.size()) return false;
+  *record = results_[index];
+  return true;
+}
+
 size_t OtherDomainStore::QueueLength() {
   std::lock_guard lock(queue_mutex_);
   return queue_.size();
@@ -69,14 +76,23 @@ bool OtherDomainStore::RequeryOne(int row_id, const std::u16string& name) {
     record.registrant_status = client.StateText();
   }
   record.row_id = SqlText::RowIdText(row_id);
-  results_.push_back(std::move(record));
-  MessageSink::Main().Post(failed ? msg::kRequeryDomainFailed : msg::kRequeryDomainDone, 0, 0);
+  size_t index = 0;
+  {
+    std::lock_guard lock(queue_mutex_);
+    index = results_.size();
+    results_.push_back(std::move(record));
+  }
+  MessageSink::Main().Post(failed ? msg::kRequeryDomainFailed : msg::kRequeryDomainDone, row_id,
+                           static_cast<std::intptr_t>(index));
   return true;
 }
 
 int OtherDomainStore::RequeryWorker(OtherDomainStore* store) {
   store->position_ = 0;
-  store->results_.clear();
+  {
+    std::lock_guard lock(store->queue_mutex_);
+    store->results_.clear();
+  }
   while (!store->stop_requested() && store->position_ < store->QueueLength()) {
     const int row_id = store->RowIdAt(store->position_);
     const std::u16string name = store->GetNameByRowID(row_id);
@@ -87,10 +103,11 @@ int OtherDomainStore::RequeryWorker(OtherDomainStore* store) {
     if (!store->RequeryOne(row_id, name)) break;
     ++store->position_;
   }
+  // Only this thread changes the results, so it reads them here without the lock.
   if (!store->UpdateOtherList(store->results_)) Log::Error("UpdateOtherList() error!");
-  store->results_.clear();
   {
     std::lock_guard lock(store->queue_mutex_);
+    store->results_.clear();
     store->queue_.clear();
   }
   store->position_ = 0;

@@ -166,6 +166,19 @@ std::u16string Scalar(const std::u16string& sql, sqlite3* db) {
   return value;
 }
 
+long long DataVersion() {
+  sqlite3* db = TryHandle();
+  if (db == nullptr) return 0;
+  sqlite3_stmt* statement = nullptr;
+  long long version = 0;
+  if (sqlite3_prepare_v2(db, "PRAGMA data_version;", -1, &statement, nullptr) == SQLITE_OK &&
+      sqlite3_step(statement) == SQLITE_ROW) {
+    version = sqlite3_column_int64(statement, 0);
+  }
+  sqlite3_finalize(statement);
+  return version;
+}
+
 int ReportPrepareError(const std::string& sql_utf8, int code) {
   Log::Error(u"SQL: " + Utf8ToUtf16(sql_utf8) + u" Sqlite3 return: " +
              Utf8ToUtf16(std::to_string(code)));

@@ -40,6 +40,11 @@ int Query(void* user, const std::u16string& sql, sqlite3* db, RowCallback callba
 // the statement fails.
 std::u16string Scalar(const std::u16string& sql, sqlite3* db);
 
+// A number that changes whenever another connection (another thread's or another process's)
+// commits to the file, read on this thread's connection; this thread's own commits leave it as it
+// was. Pages compare it to know whether what they show may be stale. 0 when it cannot be read.
+long long DataVersion();
+
 // Reporting for callers that drive prepared statements themselves (blob columns).
 int ReportPrepareError(const std::string& sql_utf8, int code);
 void ReportBindBlobError();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "base/StrRes.h"
 #include "base/Text.h"
@@ -101,6 +103,52 @@ TEST(DomainFilterTest, ResetKeepsTheSort) {
   EXPECT_EQ(filter.prefix_max, 0);
   EXPECT_EQ(filter.sort_column, 4);
   EXPECT_FALSE(filter.ascending);
+}
+
+// The two boxes are read as a stream reads numbers; a maximum of 0 is no limit.
+TEST(DomainFilterTest, PrefixLengthsAreReadAsTheBoxesHoldThem) {
+  const struct {
+    const char16_t* minimum;
+    const char16_t* maximum;
+    bool accepted;
+    int low, high;
+  } kCases[] = {
+      {u"0", u"0", true, 0, 0},
+      {u"3", u"0", true, 3, 0},  // no maximum
+      {u"2", u"5", true, 2, 5},
+      {u"4", u"4", true, 4, 4},
+      {u"5a", u"12页", true, 5, 12},  // the leading digits count
+      {u"  7", u"\t8", true, 7, 8},   // leading blanks are skipped
+      {u"+2", u"-0", true, 2, 0},
+      {u"3", u"2", false, 0, 0},   // minimum above maximum
+      {u"-1", u"0", false, 0, 0},  // negative
+      {u"0", u"-3", false, 0, 0},
+      {u"", u"0", false, 0, 0},  // empty
+      {u"0", u"", false, 0, 0},
+      {u"abc", u"0", false, 0, 0},          // no number
+      {u"0", u"99999999999", false, 0, 0},  // beyond any length
+  };
+  for (const auto& c : kCases) {
+    const std::optional<PrefixLengths> lengths = ParsePrefixLengths(c.minimum, c.maximum);
+    const std::string name = Utf16ToUtf8(c.minimum) + " / " + Utf16ToUtf8(c.maximum);
+    ASSERT_EQ(lengths.has_value(), c.accepted) << name;
+    if (!lengths) continue;
+    EXPECT_EQ(lengths->minimum, c.low) << name;
+    EXPECT_EQ(lengths->maximum, c.high) << name;
+  }
+}
+
+// Only the pieces a ";" ends are suffixes; the entry for every suffix comes first.
+TEST(DomainFilterTest, SuffixChoicesAreThePiecesEndedBySemicolons) {
+  EXPECT_EQ(SuffixChoices(u"全部后缀", u".com;.中国;;.top;.tail"),
+            (std::vector<std::u16string>{u"全部后缀", u".com", u".中国", u"", u".top"}));
+  EXPECT_EQ(SuffixChoices(u"全部后缀", u".tail"), (std::vector<std::u16string>{u"全部后缀"}));
+  TempProgramDir dir(Delivered());
+  const std::vector<std::u16string> installed =
+      SuffixChoices(StrRes::Instance().Get(221), StrRes::Instance().Get(220));
+  ASSERT_EQ(installed.size(), 21u);
+  EXPECT_EQ(installed[1], u".com");
+  EXPECT_EQ(installed.back(), u".网络");
 }
 
 }  // namespace

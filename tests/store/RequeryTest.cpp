@@ -11,6 +11,7 @@
 #include "query/WhoisLimits.h"
 #include "query/WhoisParser.h"
 #include "store/OtherDomainStore.h"
+#include "store/SqlText.h"
 #include "store/StoreTestSupport.h"
 #include "support/FakeWhoisServer.h"
 #include "support/RecordingMessageSink.h"
@@ -97,6 +98,37 @@ TEST_F(RequeryTest, AnsweredDomainsAreRewrittenWithTheirNewState) {
   EXPECT_EQ(sink_.Count(msg::kRequeryDomainFailed), 0);
   EXPECT_EQ(sink_.Count(msg::kRequeryFinished), 1);
   EXPECT_EQ(sink_.Messages().back().number, msg::kRequeryFinished);
+  // Each message names its row and the index of its new record, in queue order.
+  const auto messages = sink_.Messages();
+  EXPECT_EQ(messages[0].wparam, alpha);
+  EXPECT_EQ(messages[0].lparam, 0);
+  EXPECT_EQ(messages[1].wparam, beta);
+  EXPECT_EQ(messages[1].lparam, 1);
+}
+
+// While the run goes on, the page reads each finished domain's new record by its index; once the
+// run has written them the records are gone (the page reloads then).
+TEST_F(RequeryTest, EachFinishedRecordCanBeReadUntilTheRunEnds) {
+  const int alpha = Insert(u"alpha.org");
+  const int slow = Insert(u"slow.org");
+  server_.SetReply("alpha.org", FakeWhoisServer::Reply::Text(kAlphaRecord));
+  server_.SetReply("slow.org", FakeWhoisServer::Reply::Silence());
+  store_.QueueForRequery(alpha);
+  store_.QueueForRequery(slow);
+  ASSERT_TRUE(store_.StartRequery());
+  ASSERT_TRUE(sink_.WaitFor(msg::kRequeryDomainDone));
+  WhoisResult record;
+  ASSERT_TRUE(store_.RequeryResult(0, &record));
+  EXPECT_EQ(record.row_id, SqlText::RowIdText(alpha));
+  EXPECT_EQ(record.expiration_date, u"2031-01-02");
+  EXPECT_EQ(record.registrant_status, StrRes::Instance().Get(600));
+  EXPECT_EQ(Stored(alpha).expiration_date, u"2020-01-01");  // written at the end
+  EXPECT_FALSE(store_.RequeryResult(1, &record));
+  store_.RequestStop();
+  ASSERT_TRUE(sink_.WaitFor(msg::kRequeryFinished));
+  store_.JoinRequery();
+  EXPECT_FALSE(store_.RequeryResult(0, &record));
+  EXPECT_EQ(Stored(alpha).expiration_date, u"2031-01-02");
 }
 
 // Every attempt failed on the network: the stored WHOIS data stays, only the status says so.

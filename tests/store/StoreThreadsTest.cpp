@@ -151,5 +151,23 @@ TEST_F(StoreThreadsTest, AWorkerWritesWhileAPageLoadDoesItsPerRowWork) {
   EXPECT_EQ(owned_.GetTotalCount(), 1);
 }
 
+// A page learns from the data version whether another thread or program wrote since it loaded;
+// what its own thread writes it knows already.
+TEST_F(StoreThreadsTest, DataVersionMovesOnlyForOtherConnectionsWrites) {
+  const long long first = SqliteDb::DataVersion();
+  EXPECT_TRUE(followed_.InsertToOther(Followed(u"own.com")));
+  EXPECT_EQ(SqliteDb::DataVersion(), first);
+  std::thread([this] { EXPECT_TRUE(followed_.InsertToOther(Followed(u"worker.com"))); }).join();
+  const long long after_worker = SqliteDb::DataVersion();
+  EXPECT_NE(after_worker, first);
+  sqlite3* other_program = nullptr;
+  ASSERT_EQ(sqlite3_open("sqlite.dll", &other_program), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other_program, "DELETE FROM other;", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other_program);
+  EXPECT_NE(SqliteDb::DataVersion(), after_worker);
+  EXPECT_EQ(followed_.GetTotalCount(), 0);
+}
+
 }  // namespace
 }  // namespace tessaro
