@@ -1,5 +1,6 @@
 #include "pages/Pages.h"
 
+#include "pages/CDialogOtherDomainName.h"
 #include "pages/CDialogSearchDomainName.h"
 #include "pages/CEmptyPage.h"
 
@@ -7,6 +8,7 @@ namespace tessaro::Pages {
 namespace {
 
 constexpr unsigned kQueryPage = 131;
+constexpr unsigned kFollowedPage = 133;
 
 }  // namespace
 
@@ -15,6 +17,8 @@ CSKDialog* Create(unsigned template_id, QWidget* parent) {
   switch (template_id) {
     case kQueryPage:
       return new CDialogSearchDomainName(parent);
+    case kFollowedPage:
+      return new CDialogOtherDomainName(parent);
     default:
       return new CEmptyPage(template_id, parent);
   }

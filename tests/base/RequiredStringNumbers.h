@@ -60,6 +60,8 @@ inline constexpr int kRequiredStringNumbers[] = {
     // end of a query run, delete all followed domains, size questions
     718, 719, 720, 721, 722, 723, 724,
     // query rows that could not be copied to the followed domains
-    725};
+    725,
+    // followed domains that could not be deleted
+    726, 727};
 
 }  // namespace tessaro::test

@@ -1,0 +1,230 @@
+#include "FollowedPageFixture.h"
+
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QMenu>
+#include <QPainter>
+#include <QTest>
+#include <chrono>
+
+#include "app/MainWindowLoop.h"
+#include "base/StrRes.h"
+#include "base/TextFormat.h"
+#include "pages/CDialogOtherDomainName.h"
+#include "platform/WhoisServerOverrides.h"
+#include "query/WhoisLimits.h"
+#include "skin/CSKEdit.h"
+#include "skin/CSKHeaderCtrl.h"
+#include "skin/CSKImageButton.h"
+#include "skin/CSKListCtrl.h"
+#include "skin/CSKStatic.h"
+#include "startup/ResourceLoaders.h"
+#include "store/OtherDomainStore.h"
+#include "store/SqliteDb.h"
+
+namespace tessaro::test {
+
+using namespace std::chrono_literals;
+
+FollowedPageTest::FollowedPageTest() : store_(OtherDomainStore::Instance()) {
+  RegisterResourceLoaders();  // the WHOIS rules, as the program's start-up does
+  // By host name, so every .com name comes here.
+  setenv("TESSARO_WHOIS_SERVERS", ("whois.verisign-grs.com=" + server_.Address()).c_str(), 1);
+  WhoisServerOverrides::Reload();
+  WhoisLimits limits;
+  limits.send_timeout = 300ms;
+  limits.receive_timeout = 300ms;
+  limits.exchange_deadline = 400ms;
+  WhoisLimits::Set(limits);
+  store_.set_attempt_limit(2);
+  store_.set_attempt_pause(1ms);
+  store_.ResetFilter();
+  store_.filter().sort_column = 1;
+  store_.filter().ascending = true;
+  window_.SetHidesOnClose(true);
+}
+
+FollowedPageTest::~FollowedPageTest() {
+  store_.set_attempt_limit(OtherDomainStore::kAttemptLimit);
+  store_.set_attempt_pause(OtherDomainStore::kAttemptPause);
+}
+
+FakeWhoisServer::Reply FollowedPageTest::Registered(const std::string& name,
+                                                    const std::string& created,
+                                                    const std::string& expires) {
+  return FakeWhoisServer::Reply::Text("   Domain Name: " + name +
+                                      "\r\n   Creation Date: " + created +
+                                      "T04:00:00Z\r\n   Registry Expiry Date: " + expires +
+                                      "T04:00:00Z\r\n   Registrar: New Registrar, Inc.\r\n"
+                                      "   Name Server: NS1.EXAMPLE.COM\r\n");
+}
+
+WhoisResult FollowedPageTest::Followed(const QString& name, const QString& expires) {
+  WhoisResult record;
+  record.domain = name.toStdU16String();
+  record.registrant_status = u"已注册";
+  record.registration_date = u"2001-02-03";
+  record.expiration_date = expires.toStdU16String();
+  record.sponsoring_registrar = u"Old Registrar Ltd.";
+  record.registrant_organization = u"O'Brien Org";
+  record.registrant_name = u"Name";
+  record.administrative_email = u"admin@example.org";
+  record.status = u"ok;";
+  record.name_server = u"ns1.example.org;";
+  return record;
+}
+
+int FollowedPageTest::Follow(const WhoisResult& record) {
+  int row_id = 0;
+  EXPECT_TRUE(store_.InsertToOther(record, &row_id));
+  return row_id;
+}
+
+void FollowedPageTest::FollowNumbered(int count) {
+  const std::u16string sql = FormatText(
+      u"WITH RECURSIVE seq(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM seq WHERE i < %d) "
+      u"INSERT INTO other(domain_name, prefix, suffix, registrant_status, registration_date, "
+      u"expiration_date, sponsoring_registrar, registrant_organization, registrant_name, "
+      u"administrative_email, status, name_server) SELECT printf('n%%06d.com', i), "
+      u"printf('n%%06d', i), '.com', '已注册', '2001-01-01', '2030-01-01', '', '', '', '', '', '' "
+      u"FROM seq;",
+      {std::int64_t{count}});
+  ASSERT_EQ(SqliteDb::Exec(SqliteDb::Handle(), sql), SQLITE_OK);
+}
+
+void FollowedPageTest::Run(const std::function<void()>& steps) {
+  RunMainWindow(window_, [&] {
+    QTest::mouseClick(window_.Control<CSKImageButton>(1263), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return Page()->isVisible(); }));
+    steps();
+    // Every test leaves the page idle, so no worker posts once the window has gone.
+    if (store_.running()) {
+      store_.RequestStop();
+      EXPECT_TRUE(WaitForRequeryIdle());
+    }
+  });
+}
+
+CDialogOtherDomainName* FollowedPageTest::Page() const {
+  return static_cast<CDialogOtherDomainName*>(window_.Page(CMainDlg::kFollowedPage));
+}
+
+CSKListCtrl* FollowedPageTest::List() const { return Page()->Control<CSKListCtrl>(1157); }
+
+CSKImageButton* FollowedPageTest::Button(int id) const {
+  return Page()->Control<CSKImageButton>(id);
+}
+
+QString FollowedPageTest::StaticText(int id) const {
+  return Page()->Control<CSKStatic>(id)->text();
+}
+
+QString FollowedPageTest::Cell(int row, int column) const {
+  return List()->model()->index(row, column).data().toString();
+}
+
+QStringList FollowedPageTest::Column(int column) const {
+  QStringList texts;
+  for (int row = 0; row < List()->ItemCount(); ++row) texts << Cell(row, column);
+  return texts;
+}
+
+WhoisResult FollowedPageTest::Stored(int row_id) const {
+  WhoisResult record;
+  store_.GetInfoByRowID(&record, row_id);
+  return record;
+}
+
+void FollowedPageTest::Click(int id) { QTest::mouseClick(Page()->Control(id), Qt::LeftButton); }
+
+void FollowedPageTest::ClickHeader(int column) {
+  CSKHeaderCtrl* header = List()->Header();
+  const int x = header->sectionViewportPosition(column) + 10;
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, 10));
+}
+
+void FollowedPageTest::ClickRow(int row, Qt::KeyboardModifiers modifiers) {
+  List()->scrollTo(List()->model()->index(row, 1));
+  const QRect cell = List()->visualRect(List()->model()->index(row, 1));
+  QTest::mouseClick(List()->viewport(), Qt::LeftButton, modifiers, cell.center());
+}
+
+void FollowedPageTest::SelectAll() {
+  List()->setFocus();
+  QTest::keyClick(List(), Qt::Key_A, Qt::ControlModifier);
+}
+
+QMenu* FollowedPageTest::OpenMenuAt(int row) {
+  CSKListCtrl* list = List();
+  if (row >= 0) list->scrollTo(list->model()->index(row, 1));
+  const int y = row >= 0 ? list->rowViewportPosition(row) + 5
+                         : list->viewport()->height() - 5;  // below every row of a short list
+  const QPoint point(60, y);
+  // The right button selects the row; the window system then asks for the context menu.
+  QTest::mouseClick(list->viewport(), Qt::RightButton, {}, point);
+  QContextMenuEvent request(QContextMenuEvent::Mouse, point, list->viewport()->mapToGlobal(point));
+  QApplication::sendEvent(list->viewport(), &request);
+  QMenu* menu = Page()->ContextMenu();
+  EXPECT_TRUE(WaitUntil([menu] { return menu->isVisible(); }));
+  return menu;
+}
+
+QAction* FollowedPageTest::MenuAction(int id) const {
+  for (QAction* action : Page()->ContextMenu()->actions()) {
+    if (action->data().toInt() == id) return action;
+  }
+  ADD_FAILURE() << "no menu item " << id;
+  return nullptr;
+}
+
+void FollowedPageTest::ClickMenuItem(int id) {
+  QMenu* menu = Page()->ContextMenu();
+  QAction* action = MenuAction(id);
+  ASSERT_TRUE(menu->isVisible());
+  ASSERT_NE(action, nullptr);
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+}
+
+void FollowedPageTest::TypeInto(int id, const QString& text) {
+  auto* edit = Page()->Control<CSKEdit>(id);
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Delete);
+  TypeText(edit, text);
+}
+
+void FollowedPageTest::Jump(const QString& text) {
+  TypeInto(1167, text);
+  QTest::keyClick(Page()->Control(1167), Qt::Key_Return);
+}
+
+bool FollowedPageTest::WaitForRequeryIdle() {
+  const QString idle = QString::fromStdU16String(StrRes::Instance().Get(663));
+  return WaitUntil(
+      [&] {
+        return !store_.running() && Button(1160)->isEnabled() && Button(1160)->text() == idle;
+      },
+      20s);
+}
+
+// The window as the user sees it, with the context menu or a dialog drawn over it where they
+// stand.
+void FollowedPageTest::Screenshot(const QString& name, QWidget* dialog) {
+  QImage image = window_.grab().toImage();
+  QPainter painter(&image);
+  QMenu* menu = Page()->ContextMenu();
+  if (menu->isVisible()) {
+    painter.drawImage(window_.mapFromGlobal(menu->pos()), menu->grab().toImage());
+  }
+  if (dialog != nullptr) {
+    painter.drawImage(window_.mapFromGlobal(dialog->pos()), dialog->grab().toImage());
+  }
+  painter.end();
+  QDir().mkpath(QStringLiteral(TESSARO_SCREENSHOT_DIR));
+  image.save(QStringLiteral(TESSARO_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
+}
+
+}  // namespace tessaro::test
