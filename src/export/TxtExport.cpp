@@ -16,6 +16,27 @@ bool WriteTxt(std::u16string_view text, const std::filesystem::path& path) {
   return WriteFileBytes(path, Utf16ToGb18030(text));
 }
 
+// Every line followed by CR LF, the last one too: a line ends at LF and a CR just before it is
+// not part of it. A text that already has its breaks so (this program's own lists) is kept as
+// it is, without a copy.
+std::u16string WithCrLfLines(std::u16string text) {
+  size_t lone_feeds = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r')) ++lone_feeds;
+  }
+  if (lone_feeds > 0) {
+    std::u16string broken;
+    broken.reserve(text.size() + lone_feeds + kLineBreak.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r')) broken += u'\r';
+      broken += text[i];
+    }
+    text = std::move(broken);
+  }
+  if (!text.empty() && text.back() != u'\n') text += kLineBreak;
+  return text;
+}
+
 }  // namespace
 
 bool ExportNameListTxt(const std::vector<std::u16string>& names,
@@ -65,17 +86,22 @@ bool ExportUnregisteredTxt(const std::vector<WhoisResult>& results,
   return ExportResultsTxt(results, indexes, path);
 }
 
-bool LoadTxtIntoEdit(const std::filesystem::path& path, std::u16string* box_text) {
+bool LoadTxtIntoEdit(const std::filesystem::path& path, std::u16string* box_text, bool* too_large) {
+  if (too_large != nullptr) *too_large = false;
   // Only a regular file is a list; a folder or a device would be read as garbage or not at all.
   std::error_code error;
   if (path.empty() || !std::filesystem::is_regular_file(path, error)) return false;
-  std::vector<std::u16string> lines;
-  if (!ReadTextLines(path, &lines)) return false;
-  box_text->clear();
-  for (const auto& line : lines) {
-    *box_text += line;
-    *box_text += kLineBreak;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) return false;
+  if (size > kMaxEditFileBytes) {
+    if (too_large != nullptr) *too_large = true;
+    return false;
   }
+  std::string bytes;
+  if (!ReadFileBytes(path, &bytes)) return false;
+  std::u16string text = DecodeUserText(bytes);
+  bytes = std::string();
+  *box_text = WithCrLfLines(std::move(text));
   return true;
 }
 

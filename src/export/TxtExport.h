@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,10 +34,18 @@ bool ExportAllResultsTxt(const std::vector<WhoisResult>& results,
 bool ExportUnregisteredTxt(const std::vector<WhoisResult>& results,
                            const std::filesystem::path& path, bool* none_unregistered);
 
+// The largest list file a list tool's edit box loads: over twice the longest list the generator
+// makes. A larger file is refused instead of taking the program's memory.
+inline constexpr std::uintmax_t kMaxEditFileBytes = std::uintmax_t{256} << 20;
+
 // The text a list tool's edit box gets from a TXT file: every line, the last one included even
 // without a line break, followed by CR LF. A line ends at LF; a CR just before it is dropped.
-// False (and *box_text untouched) for an empty path or a file that cannot be read.
-bool LoadTxtIntoEdit(const std::filesystem::path& path, std::u16string* box_text);
+// The file is decoded as a user's list is (DecodeUserText): by its byte-order mark, else as
+// UTF-8 when it is valid UTF-8, else as GB18030, so lists written by this program and by other
+// Linux programs both load right. False (and *box_text untouched) for an empty path, a file that
+// cannot be read, or one larger than kMaxEditFileBytes, which also sets *too_large.
+bool LoadTxtIntoEdit(const std::filesystem::path& path, std::u16string* box_text,
+                     bool* too_large = nullptr);
 
 // Writes an edit box's text unchanged as GB18030; a line feed without its carriage return (as
 // toolkits other than the system's edit box give) is written as CR LF. False for an empty path

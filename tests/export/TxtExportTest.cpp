@@ -118,6 +118,30 @@ TEST(TxtExportTest, NoUnregisteredResultSetsTheFlagAndWritesNoFile) {
   }
 }
 
+// A list saved by this program is GB18030; one saved by another Linux program is UTF-8, with or
+// without its byte-order mark. Each loads as the same names.
+TEST(TxtExportTest, LoadingReadsUtf8ListsAsUtf8AndOthersAsGb18030) {
+  TempProgramDir dir;
+  const std::string utf8 = "\xE4\xB8\xAD\xE5\x9B\xBD.cn\n";
+  for (const std::string& bytes : {std::string(kZhongGuo) + ".cn\n", utf8, "\xEF\xBB\xBF" + utf8}) {
+    dir.WriteFile("in.txt", bytes);
+    std::u16string box_text;
+    ASSERT_TRUE(TxtExport::LoadTxtIntoEdit("in.txt", &box_text)) << bytes;
+    EXPECT_EQ(box_text, u"中国.cn\r\n") << bytes;
+  }
+}
+
+TEST(TxtExportTest, AFileLargerThanABoxTakesIsRefusedUnread) {
+  TempProgramDir dir;
+  dir.WriteFile("huge.txt", "a.com\n");
+  std::filesystem::resize_file("huge.txt", TxtExport::kMaxEditFileBytes + 1);  // sparse
+  std::u16string box_text = u"kept";
+  bool too_large = false;
+  EXPECT_FALSE(TxtExport::LoadTxtIntoEdit("huge.txt", &box_text, &too_large));
+  EXPECT_TRUE(too_large);
+  EXPECT_EQ(box_text, u"kept");
+}
+
 TEST(TxtExportTest, LoadingKeepsALastLineWithoutBreakAndTreatsLfLikeCrLf) {
   TempProgramDir dir;
   const struct {
