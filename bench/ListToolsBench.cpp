@@ -8,18 +8,14 @@
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "ListToolsInputs.h"
 #include "base/ProgramDir.h"
 #include "base/StrRes.h"
-#include "base/TextFile.h"
 #include "listtools/DomainAnalyzer.h"
 #include "listtools/DomainGenerator.h"
 #include "listtools/PinyinTable.h"
@@ -27,21 +23,9 @@
 namespace tessaro {
 namespace {
 
-constexpr double kMiB = 1024.0 * 1024.0;
-
-double ResidentMiB() {
-  std::ifstream statm("/proc/self/statm");
-  long pages_total = 0;
-  long pages_resident = 0;
-  statm >> pages_total >> pages_resident;
-  return static_cast<double>(pages_resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / kMiB;
-}
-
-double PeakMiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
+using bench::kMiB;
+using bench::PeakMiB;
+using bench::ResidentMiB;
 
 // A program directory with the shipped resources in a temporary folder, so that the usage
 // counters go to a database of its own and never into the build's delivered one.
@@ -74,10 +58,8 @@ BENCHMARK(BM_Generate26Pow4)->Unit(benchmark::kMillisecond);
 // "开始生成" on a front box of 10,000 four-letter lines and a back box of 1,000 three-digit lines.
 void BM_Join10M(benchmark::State& state) {
   EnterProgramDir();
-  std::u16string front = *DomainGenerator::GenerateCombinations(4, 0, true).text;
-  front.resize(10'000 * 6);
-  front.shrink_to_fit();
-  const std::u16string back = *DomainGenerator::GenerateCombinations(0, 3, true).text;
+  const std::u16string front = bench::JoinFront();
+  const std::u16string back = bench::JoinBack();
   DomainGenerator& generator = DomainGenerator::Instance();
   const double before = ResidentMiB();
   double result_mib = 0;
@@ -93,48 +75,9 @@ void BM_Join10M(benchmark::State& state) {
 }
 BENCHMARK(BM_Join10M)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// 1,000,000 lines as traders paste them: pinyin, short numbers and letters, hyphens, upper
-// case, stray characters, duplicates and suffixes of every kind.
-std::u16string MillionNames() {
-  std::vector<std::u16string> syllables;
-  std::vector<std::u16string> lines;
-  if (!ReadTextLines("res/pin.str", &syllables)) abort();
-  const std::u16string suffixes[] = {u".com", u".cn", u".net", u".com.cn",
-                                     u".org", u".cc", u".xyz", u".中国"};
-  std::mt19937 random(20261212);
-  const auto pick = [&random](size_t size) {
-    return std::uniform_int_distribution<size_t>(0, size - 1)(random);
-  };
-  std::u16string text;
-  for (int i = 0; i < 1'000'000; ++i) {
-    std::u16string prefix;
-    switch (i % 6) {
-      case 0:
-      case 1:
-        prefix = syllables[pick(syllables.size())] + syllables[pick(syllables.size())];
-        break;
-      case 2:
-        prefix = syllables[pick(syllables.size())] + u"-" + syllables[pick(syllables.size())] +
-                 syllables[pick(syllables.size())];
-        break;
-      case 3:
-        for (size_t n = 1 + pick(5); n > 0; --n) prefix += static_cast<char16_t>(u'0' + pick(10));
-        break;
-      case 4:
-        for (size_t n = 1 + pick(4); n > 0; --n) prefix += static_cast<char16_t>(u'A' + pick(26));
-        break;
-      default:
-        prefix = u"a_" + syllables[pick(syllables.size())] + static_cast<char16_t>(u'0' + pick(10));
-        break;
-    }
-    text += u"  " + prefix + suffixes[pick(std::size(suffixes))] + u"\r\n";
-  }
-  return text;
-}
-
 void RunAnalysis(benchmark::State& state, bool automatic) {
   EnterProgramDir();
-  const std::u16string input = MillionNames();
+  const std::u16string input = bench::MillionNames();
   AnalyzerConditions conditions;
   conditions.hyphen = true;
   conditions.com = true;

@@ -1,9 +1,9 @@
 #include "skin/ListEditText.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <limits>
-#include <tuple>
 
 namespace tessaro {
 namespace {
@@ -14,26 +14,49 @@ constexpr size_t kChunkChars = size_t{1} << 18;
 
 bool IsBreak(char16_t c) { return c <= u'\r' && (c == u'\n' || c == u'\r'); }
 
-// Where the next line break of `text` at or after `begin` starts and where the line after it
-// begins; npos when there is none.
-std::pair<size_t, size_t> NextBreak(std::u16string_view text, size_t begin) {
-  const size_t size = text.size();
-  size_t at = begin;
-  while (at < size && !IsBreak(text[at])) ++at;
-  if (at == size) return {std::u16string_view::npos, std::u16string_view::npos};
-  const bool crlf = text[at] == u'\r' && at + 1 < size && text[at + 1] == u'\n';
-  return {at, at + (crlf ? 2 : 1)};
+// Where the next line break of `text` at or after `at` is, or the text's end. Four characters
+// are looked at together (a character below 14 sets its lane's top bit in the sum), so a list
+// of millions of lines is scanned several times faster than one character at a time.
+size_t FindBreak(std::u16string_view text, size_t at) {
+  constexpr std::uint64_t kLanes = 0x0001'0001'0001'0001;
+  constexpr std::uint64_t kTopBits = 0x8000'8000'8000'8000;
+  for (; at + 4 <= text.size(); at += 4) {
+    std::uint64_t four;
+    std::memcpy(&four, text.data() + at, sizeof four);
+    if (((four - kLanes * 14) & ~four & kTopBits) == 0) continue;
+    for (size_t i = at; i < at + 4; ++i) {
+      if (IsBreak(text[i])) return i;
+    }
+  }
+  for (; at < text.size(); ++at) {
+    if (IsBreak(text[at])) return at;
+  }
+  return text.size();
+}
+
+// The characters of the line break at `at`: 2 for CR LF, else 1.
+size_t BreakLength(std::u16string_view text, size_t at) {
+  return text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1;
+}
+
+// About how many lines the text has, from the lines of its start: a list's lines are much alike,
+// so the line ends of a long text are reserved at once instead of grown step by step.
+size_t EstimateLines(std::u16string_view text) {
+  const std::u16string_view sample = text.substr(0, 1 << 16);
+  size_t breaks = 0;
+  for (size_t at = FindBreak(sample, 0); at < sample.size();
+       at = FindBreak(sample, at + BreakLength(sample, at))) {
+    ++breaks;
+  }
+  if (sample.empty()) return 1;
+  return breaks * (text.size() / sample.size()) * 105 / 100 + breaks + 1;
 }
 
 }  // namespace
 
 std::u16string_view ListEditText::Chunk::Line(size_t index) const {
   size_t begin = index == 0 ? 0 : ends[index - 1];
-  if (adopted && index > 0) {
-    const bool crlf =
-        chars[begin] == u'\r' && begin + 1 < chars.size() && chars[begin + 1] == u'\n';
-    begin += crlf ? 2 : 1;
-  }
+  if (adopted && index > 0) begin += BreakLength(chars, begin);
   return std::u16string_view(chars).substr(begin, ends[index] - begin);
 }
 
@@ -84,14 +107,10 @@ class ListEditText::Builder {
     const size_t char_room = kChunkChars - std::min(kChunkChars, chunk.chars.size());
     size_t breaks = 0;
     size_t at = begin;
-    while (at < text.size()) {
-      const char16_t c = text[at++];
-      if (!IsBreak(c)) continue;
-      ++*break_chars;
-      if (c == u'\r' && at < text.size() && text[at] == u'\n') {
-        ++at;
-        ++*break_chars;
-      }
+    while ((at = FindBreak(text, at)) < text.size()) {
+      const size_t length = BreakLength(text, at);
+      *break_chars += length;
+      at += length;
       if (++breaks == room || at - begin >= char_room) break;
     }
     return at;
@@ -105,15 +124,14 @@ class ListEditText::Builder {
     chunk.chars.resize(out + lines.size() - break_chars);
     char16_t* chars = chunk.chars.data();
     bool broke = false;
-    for (size_t i = 0; i < lines.size(); ++i) {
-      const char16_t c = lines[i];
-      broke = IsBreak(c);
-      if (!broke) {
-        chars[out++] = c;
-        continue;
-      }
-      if (c == u'\r' && i + 1 < lines.size() && lines[i + 1] == u'\n') ++i;
+    for (size_t i = 0; i < lines.size();) {
+      const size_t at = FindBreak(lines, i);
+      std::copy(lines.data() + i, lines.data() + at, chars + out);
+      out += at - i;
+      broke = at < lines.size();
+      if (!broke) break;
       CloseLine(out);
+      i = at + BreakLength(lines, at);
     }
     if (broke && IsFull()) StartChunk();
   }
@@ -246,17 +264,15 @@ void ListEditText::Adopt(std::u16string&& text) {
     }
     chunk.ends.push_back(static_cast<std::uint32_t>(end));
   };
-  for (size_t at = 0; at < text.size(); ++at) {
-    const char16_t c = text[at];
-    if (!IsBreak(c)) continue;
+  chunk.ends.reserve(EstimateLines(text));
+  for (size_t at = FindBreak(text, 0); at < text.size(); at = FindBreak(text, begin)) {
     close_line(at);
-    const bool crlf = c == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n';
-    break_chars += crlf ? 2 : 1;
-    at += crlf ? 1 : 0;
-    begin = at + 1;
+    const size_t length = BreakLength(text, at);
+    break_chars += length;
+    begin = at + length;
   }
   close_line(text.size());
-  chunk.ends.shrink_to_fit();
+  if (chunk.ends.capacity() - chunk.ends.size() > chunk.ends.size() / 8) chunk.ends.shrink_to_fit();
   chunk.break_chars = break_chars;
   char_count_ = text.size() - break_chars;
   line_count_ = chunk.ends.size();
@@ -296,11 +312,10 @@ std::u16string ListEditText::Slice(TextPosition from, TextPosition to,
 
 TextPosition ListEditText::EndOfInsert(TextPosition from, std::u16string_view text) {
   size_t begin = 0;
-  for (auto [at, next] = NextBreak(text, begin); at != std::u16string_view::npos;
-       std::tie(at, next) = NextBreak(text, begin)) {
+  for (size_t at = FindBreak(text, 0); at < text.size(); at = FindBreak(text, begin)) {
     ++from.line;
     from.column = 0;
-    begin = next;
+    begin = at + BreakLength(text, at);
   }
   from.column += text.size() - begin;
   return from;
