@@ -135,6 +135,19 @@ TEST_F(ListEditTest, AMillionLinesAreSetScrolledAndEditedAtTheirEnd) {
   EXPECT_TRUE(edit_->Lines().IsEmpty());
 }
 
+// Tab goes on to the next control instead of typing, and the box shows whether it has the focus.
+TEST_F(ListEditTest, TabLeavesTheBoxWhichShowsItsFocusByItsCaret) {
+  auto* next = new CSKListEdit(&dialog_);
+  next->setGeometry(10, 215, 300, 4);
+  next->show();
+  edit_->SetText(u"a.com");
+  const QImage focused = edit_->viewport()->grab().toImage();
+  QTest::keyClick(edit_, Qt::Key_Tab);
+  EXPECT_TRUE(next->hasFocus());
+  EXPECT_EQ(edit_->Text(), u"a.com");
+  EXPECT_NE(edit_->viewport()->grab().toImage(), focused);
+}
+
 TEST_F(ListEditTest, TheContextMenuOffersWhatCanBeDoneNow) {
   QApplication::clipboard()->clear();
   edit_->SetText(u"a.com");
