@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -13,6 +14,7 @@
 #include "app/GuiMessageSink.h"
 #include "app/SingleInstance.h"
 #include "app/StartupTrace.h"
+#include "base/DataDir.h"
 #include "base/Log.h"
 #include "base/ProgramDir.h"
 #include "base/StrRes.h"
@@ -80,7 +82,14 @@ int CTessaroApp::InitInstance() {
 // Each service on its own, so that one that fails leaves the others working; one box tells of
 // any failure once the look is loaded.
 void CTessaroApp::SetUpServices() {
-  bool all_set_up = SetUp("StrRes", [] {
+  // An installed copy keeps each user's database and log in the user's own folder.
+  bool all_set_up = SetUp("DataDir::Prepare", [] {
+    std::string problem;
+    if (DataDir::Prepare(&problem)) return;
+    std::fprintf(stderr, "tessaro: cannot keep the database and the log in %s\n", problem.c_str());
+    throw std::runtime_error(problem);
+  });
+  all_set_up &= SetUp("StrRes", [] {
     RegisterResourceLoaders();
     if (StrRes::Instance().Get(kStartFailedText).empty()) {
       throw std::runtime_error("res\\strres.str");

@@ -3,7 +3,7 @@
 namespace tessaro {
 
 // The desktop program's life, in a fixed order: the program directory as the current
-// directory; the shared services (a box tells when one cannot be set up, and start-up goes on
+// directory; the data directory made ready (DataDir); the shared services (a box tells when one cannot be set up, and start-up goes on
 // with the others); the single-instance test (another running program shows its main window and
 // this one ends); a staged update of the updater; the first-run count; the login dialog; the
 // main window in the application's event loop until its exit routine; the updater hand-over.

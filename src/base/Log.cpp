@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/DataDir.h"
 #include "base/Text.h"
 
 namespace tessaro::Log {
@@ -22,8 +23,9 @@ constexpr int kDebugLine = 134;
 
 log4cplus::Logger CreateLogger() {
   static log4cplus::Initializer initializer;
+  const std::string file = (DataDir::Path() / "Test.log").string();
   log4cplus::SharedAppenderPtr appender(new log4cplus::RollingFileAppender(
-      LOG4CPLUS_TEXT("Test.log"), kMaxFileSize, kMaxBackupIndex, /*immediateFlush=*/true));
+      file, kMaxFileSize, kMaxBackupIndex, /*immediateFlush=*/true));
   appender->setName(LOG4CPLUS_TEXT("varnellog"));
   appender->setLayout(std::make_unique<log4cplus::PatternLayout>(
       LOG4CPLUS_TEXT("%p: %m - %D{%Y-%m-%d %H:%M:%S}%n")));

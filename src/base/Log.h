@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-// The program log: "Test.log" in the current (program) directory, rolled over at 10 MiB into one
+// The program log: "Test.log" in the data directory (DataDir), rolled over at 10 MiB into one
 // backup, every line flushed at once, INFO and above. Created on first use; safe from any
 // thread. A log that cannot be written is silently not written.
 namespace tessaro::Log {

@@ -32,8 +32,10 @@ std::string OverviewHelp() {
       "       tessaro-cli COMMAND --help\n"
       "       tessaro-cli [--home DIR] --version\n"
       "\n"
-      "  --home DIR  use DIR as the program directory (res/, the database sqlite.dll, the log\n"
-      "              Test.log); by default the folder of tessaro-cli\n"
+      "  --home DIR  use DIR as the program directory (res/, the delivered database); by\n"
+      "              default the folder of tessaro-cli. The database sqlite.dll and the log\n"
+      "              Test.log are kept there when it can be written, else (an installed copy)\n"
+      "              in $XDG_DATA_HOME/tessaro (~/.local/share/tessaro); --version names both\n"
       "\n"
       "commands:\n";
   for (const Command& command : AllCommands()) {

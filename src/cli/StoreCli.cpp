@@ -6,6 +6,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "base/DataDir.h"
 #include "base/Messages.h"
 #include "base/StrRes.h"
 #include "base/Text.h"
@@ -252,7 +253,8 @@ bool OpenDatabase(const std::string& command) {
     SqliteDb::Handle();
     return true;
   } catch (const std::runtime_error&) {
-    std::cerr << "tessaro-cli: " << command << ": cannot open the database sqlite.dll\n";
+    std::cerr << "tessaro-cli: " << command << ": cannot open the database "
+              << (DataDir::Path() / DataDir::kDatabaseFile).string() << "\n";
     return false;
   }
 }

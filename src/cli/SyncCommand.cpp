@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "base/DataDir.h"
 #include "base/MessageSink.h"
 #include "base/Messages.h"
-#include "base/ProgramDir.h"
 #include "base/Text.h"
 #include "cli/Commands.h"
 #include "cli/StopSignals.h"
@@ -146,7 +146,7 @@ int RunSync(const std::vector<std::string>& args) {
 
   std::cout << PlainLines(sync.log());
   if (sync.another_run()) {
-    return Failure("sync: another synchronisation of " + ProgramDir::Path().string() +
+    return Failure("sync: another synchronisation of " + DataDir::Path().string() +
                    " is running (the desktop program or another tessaro-cli); nothing was done");
   }
   if (signal != 0) return StoppedExitStatus(signal);

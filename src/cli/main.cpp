@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/DataDir.h"
 #include "base/ProgramDir.h"
 #include "base/StrRes.h"
 #include "base/Text.h"
@@ -79,7 +80,8 @@ void WarnAboutIgnoredRedirections() {
 int PrintVersion() {
   const std::u16string& version = tessaro::StrRes::Instance().Version();
   std::cout << "Tessaro " << tessaro::Utf16ToUtf8(version) << "\n"
-            << "program directory: " << tessaro::ProgramDir::Path().string() << "\n";
+            << "program directory: " << tessaro::ProgramDir::Path().string() << "\n"
+            << "data directory: " << tessaro::DataDir::Path().string() << "\n";
   return version.empty() ? kExitFailure : kExitOk;
 }
 
@@ -113,6 +115,11 @@ int main(int argc, char** argv) {
     return kExitFailure;
   }
   if (!HasResources()) return kExitFailure;
+  std::string problem;
+  if (!tessaro::DataDir::Prepare(&problem)) {
+    std::cerr << "tessaro-cli: cannot keep the database and the log in " << problem << "\n";
+    return kExitFailure;
+  }
   WarnAboutIgnoredRedirections();
   tessaro::RegisterResourceLoaders();
   if (command == nullptr) return PrintVersion();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "base/DataDir.h"
 #include "base/Log.h"
 #include "base/MessageSink.h"
 #include "base/Messages.h"
@@ -114,7 +115,7 @@ void DomainSync::SyncAll() {
   incomplete_accounts_ = 0;
   another_run_ = false;
   // Two runs at once would each write the same accounts from what they saw at their start.
-  const FileLock lock(kLockFile);
+  const FileLock lock(DataDir::Path() / kLockFile);
   if (!lock.held()) {
     another_run_ = lock.opened();
     Log::Error(lock.opened() ? "SyncAll() - another synchronisation is running"

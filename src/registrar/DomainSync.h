@@ -19,8 +19,8 @@ namespace tessaro {
 // change times with the stored ones and fetches only what changed. Each account's changes and
 // its two times are written in one transaction; when a write fails the account is rolled back
 // and keeps its old update time, so the next run fetches the same changes again. A row is one
-// domain of one account, and every write names the account. One run at a time per program
-// directory, across processes: a run holds the file lock "sync.lock" while it works, and a second
+// domain of one account, and every write names the account. One run at a time per database,
+// across processes: a run holds the file lock "sync.lock" beside it while it works, and a second
 // run is refused (another_run()). The commit re-reads the account under the database's write
 // lock and writes nothing for an account that was removed, or synchronised elsewhere, meanwhile.
 // Progress goes to MessageSink::Main() as messages 1234-1244; a readable log collects in log().

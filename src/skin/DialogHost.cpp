@@ -1,11 +1,13 @@
 #include "skin/DialogHost.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
 #include <QStringList>
 
+#include "base/DataDir.h"
 #include "skin/CSKMessagebox.h"
 
 namespace tessaro {
@@ -19,6 +21,12 @@ QString QtFilter(const QString& filter) {
   return descriptions.join(QStringLiteral(";;"));
 }
 
+// A name alone is proposed in the current (program) directory; an installed copy's cannot be
+// written, so there the dialog starts in the user's home folder.
+QString ProposedPath(const QString& name) {
+  return name.isEmpty() || !DataDir::IsPerUser() ? name : QDir::home().filePath(name);
+}
+
 class ModalDialogHost final : public DialogHost {
  public:
   int MessageBox(const QString& caption, const QString& text, unsigned type) override {
@@ -30,7 +38,7 @@ class ModalDialogHost final : public DialogHost {
     QWidget* parent = Owner();
     const QString proposed = request.default_name.isEmpty()
                                  ? QString()
-                                 : request.default_name + u'.' + request.extension;
+                                 : ProposedPath(request.default_name + u'.' + request.extension);
     QString chosen =
         request.save ? QFileDialog::getSaveFileName(parent, {}, proposed, QtFilter(request.filter))
                      : QFileDialog::getOpenFileName(parent, {}, {}, QtFilter(request.filter));

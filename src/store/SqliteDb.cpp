@@ -5,14 +5,13 @@
 #include <string_view>
 #include <thread>
 
+#include "base/DataDir.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "store/DeliveredSchema.h"
 
 namespace tessaro::SqliteDb {
 namespace {
-
-constexpr char kFileName[] = "sqlite.dll";
 
 // The calling thread's connection; the thread's end closes it.
 class ThreadConnection {
@@ -97,7 +96,8 @@ sqlite3* Handle() {
   if (sqlite3* db = this_thread_connection.db()) return db;
   sqlite3* db = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-  if (sqlite3_open_v2(kFileName, &db, flags, nullptr) != SQLITE_OK) {
+  const std::string file = (DataDir::Path() / DataDir::kDatabaseFile).string();
+  if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
     sqlite3_close(db);
     throw std::runtime_error("");
   }

@@ -6,7 +6,7 @@
 
 #include "store/RowMap.h"
 
-// The connection to the database file "sqlite.dll" in the current (program) directory, and the
+// The connection to the database file "sqlite.dll" in the data directory (DataDir), and the
 // three ways of running SQL text through it. Every thread has a connection of its own, opened on
 // its first use and closed when the thread ends, so a transaction holds only its own thread's
 // statements and a new row id is always this thread's. The file is in WAL journal mode: readers

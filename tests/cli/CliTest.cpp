@@ -28,7 +28,9 @@ TEST(CliTest, VersionNamesTheVersionAndTheChosenProgramDirectory) {
   dir.WriteFile("res/version.str", "9.8.7\r\n");
   const CliResult result = RunCli({"--home", dir.path().string(), "--version"});
   EXPECT_EQ(result.exit_code, 0);
-  EXPECT_EQ(result.out, "Tessaro 9.8.7\nprogram directory: " + dir.path().string() + "\n");
+  // A program directory that can be written keeps its data itself.
+  EXPECT_EQ(result.out, "Tessaro 9.8.7\nprogram directory: " + dir.path().string() +
+                            "\ndata directory: " + dir.path().string() + "\n");
 }
 
 // A wrong --home, or an installation that lost files, would otherwise run with empty texts and

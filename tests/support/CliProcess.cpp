@@ -44,7 +44,11 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& input)
 
 CliResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::string& input) {
-  const std::string exe = (InstalledBinDir() / program).string();
+  return RunCommand((InstalledBinDir() / program).string(), args, input);
+}
+
+CliResult RunCommand(const std::string& exe, const std::vector<std::string>& args,
+                     const std::string& input) {
   char folder[] = "/tmp/tessaro-cli-XXXXXX";
   if (mkdtemp(folder) == nullptr) throw std::runtime_error("mkdtemp failed");
   const std::string in_path = std::string(folder) + "/in";

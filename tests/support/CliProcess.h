@@ -16,6 +16,9 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& input 
 // The same for another program of the build's program directory (tessaro-registrar).
 CliResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::string& input = "");
+// The same for any program, by its absolute path (an installed copy, setpriv).
+CliResult RunCommand(const std::string& exe, const std::vector<std::string>& args,
+                     const std::string& input = "");
 
 // A tessaro-cli running beside the test, for the tests that watch it work or stop it: standard
 // input is empty, standard output and standard error go to the given files.
