@@ -150,6 +150,10 @@ int RunSync(const std::vector<std::string>& args) {
                    " is running (the desktop program or another tessaro-cli); nothing was done");
   }
   if (signal != 0) return StoppedExitStatus(signal);
+  for (const std::string& failure : sync.failures()) {
+    std::cerr << "tessaro-cli: sync: " << failure << "; the reply was refused and nothing of the "
+              << "account was written\n";
+  }
   if (sync.incomplete_accounts() == 0) return kExitOk;
   std::cerr << "tessaro-cli: " << sync.incomplete_accounts() << " of " << accounts
             << " accounts not synchronised (registrar API: " << RegistrarApi::ApiBase() << ")\n";

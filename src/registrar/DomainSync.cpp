@@ -1,7 +1,5 @@
 #include "registrar/DomainSync.h"
 
-#include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -18,6 +16,7 @@
 #include "registrar/AccountStore.h"
 #include "registrar/MalformedReply.h"
 #include "registrar/RegistrarApi.h"
+#include "registrar/SyncReplyChecks.h"
 #include "store/MyDomainStore.h"
 #include "store/SqlText.h"
 #include "store/SqliteDb.h"
@@ -77,10 +76,6 @@ std::u16string StatusText(const Json::Value& item) {
   return status >= 0 && status < kStatusTextBase ? Text(kStatusTextBase + status) : u"";
 }
 
-int ClampToInt(std::int64_t value) {
-  return static_cast<int>(std::clamp<std::int64_t>(value, 0, INT32_MAX));
-}
-
 }  // namespace
 
 DomainSync& DomainSync::Instance() {
@@ -95,6 +90,11 @@ bool DomainSync::Start() {
 std::u16string DomainSync::current_account() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return current_account_;
+}
+
+std::vector<std::string> DomainSync::failures() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return failures_;
 }
 
 std::u16string DomainSync::log() const {
@@ -114,6 +114,10 @@ void DomainSync::SyncAll() {
   }
   incomplete_accounts_ = 0;
   another_run_ = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    failures_.clear();
+  }
   // Two runs at once would each write the same accounts from what they saw at their start.
   const FileLock lock(DataDir::Path() / kLockFile);
   if (!lock.held()) {
@@ -142,6 +146,8 @@ void DomainSync::SyncAll() {
     } catch (const std::exception& error) {
       AppendLog(Text(kMalformedText) + u"\r\n\r\n");
       Log::Error(u"__SynUpdate() error! " + Utf8ToUtf16(error.what()));
+      std::lock_guard<std::mutex> lock(mutex_);
+      failures_.push_back(Utf16ToUtf8(account->varnel_id) + ": " + error.what());
     } catch (...) {
       AppendLog(Text(kUnknownErrorText) + u"\r\n\r\n");
     }
@@ -177,13 +183,19 @@ bool DomainSync::SyncAccount(const AccountEntry& account) {
   }
   const Json::Value& counts = reply["msg"];
   if (!counts.isObject()) throw MalformedReply("the domain count is not an object");
-  const int pages = ClampToInt(RegistrarApi::JsonInt(counts["PageCount"]));
-  const int count = ClampToInt(RegistrarApi::JsonInt(counts["DomainCount"]));
+  const std::int64_t pages = RegistrarApi::JsonInt(counts["PageCount"]);
+  const std::int64_t count = RegistrarApi::JsonInt(counts["DomainCount"]);
+  SyncReplyChecks::CheckCount(pages, count, RegistrarApi::kCountPageSize);
   const std::u16string update_time = Member(counts, "UpdateTime");
   // Without it every run would download everything again and store each domain once more.
   if (update_time.empty()) throw MalformedReply("the domain count has no update time");
-  if (account_.update_time.empty()) return FullDownload(pages, count, update_time);
-  if (account_.update_time != update_time) return CompareRun(pages, count, update_time);
+  // Both fit an int once checked.
+  if (account_.update_time.empty()) {
+    return FullDownload(static_cast<int>(pages), static_cast<int>(count), update_time);
+  }
+  if (account_.update_time != update_time) {
+    return CompareRun(static_cast<int>(pages), static_cast<int>(count), update_time);
+  }
   AppendLog(Text(kUnchangedText) + u"\r\n\r\n");
   return true;
 }
@@ -194,19 +206,24 @@ bool DomainSync::FullDownload(int pages, int count, const std::u16string& update
   new_records_.clear();
   if (stop_) return false;
   std::int64_t received = 0;
-  std::set<std::u16string> ids;
+  SyncReplyChecks::Listing listing(count, pages, RegistrarApi::kListPageSize);
   for (int page = 1; page <= pages; ++page) {
     Json::Value reply;
     if (!CallEndpoint(RegistrarApi::DomainListUrl(page, RegistrarApi::kListPageSize), &reply)) {
       return false;
     }
-    for (const Json::Value& item : Records(reply)) {
+    const Json::Value& records = Records(reply);
+    listing.BeginPage(page, records.size());
+    for (const Json::Value& item : records) {
       MyDomainRecord record = ToRecord(item, account_.varnel_id);
-      if (ids.insert(record.domain_name_id).second) new_records_.push_back(std::move(record));
+      SyncReplyChecks::CheckRecord(record);
+      if (listing.AddId(record.domain_name_id)) new_records_.push_back(std::move(record));
       if (++received % kProgressStep == 0) Post(msg::kSyncRecordsReceived, received);
     }
     if (stop_) return false;
+    listing.EndPage(page);
   }
+  listing.CheckComplete();
   // What the registrar holds replaces what is stored for the account, whatever that was.
   const bool written = Commit(update_time, true);
   if (written) {
@@ -222,18 +239,25 @@ bool DomainSync::CompareRun(int pages, int count, const std::u16string& update_t
   AppendLog(Text(kCompareBeginsText) + u"\r\n");
   if (stop_) return false;
   std::int64_t received = 0;
+  SyncReplyChecks::Listing listing(count, pages, RegistrarApi::kNameListPageSize);
   for (int page = 1; page <= pages; ++page) {
     Json::Value reply;
     if (!CallEndpoint(RegistrarApi::NameListUrl(page, RegistrarApi::kNameListPageSize), &reply)) {
       return false;
     }
-    for (const Json::Value& item : Records(reply)) {
+    const Json::Value& entries = Records(reply);
+    listing.BeginPage(page, entries.size());
+    for (const Json::Value& item : entries) {
       if (!item.isObject()) throw MalformedReply("a name list entry is not an object");
-      remote_times_.emplace(Member(item, "DomainId"), Member(item, "SysUpdateTime"));
+      const std::u16string id = Member(item, "DomainId");
+      // An id that comes twice keeps its first change time.
+      if (listing.AddId(id)) remote_times_.emplace(id, Member(item, "SysUpdateTime"));
       if (++received % kProgressStep == 0) Post(msg::kSyncEntriesReceived, received);
     }
     if (stop_) return false;
+    listing.EndPage(page);
   }
+  listing.CheckComplete();
   if (!CompareTimes()) return false;
   Post(msg::kSyncFetchChanged);
   bool complete = FetchDetails(changed_ids_, &changed_records_, kChangedHeader);
@@ -276,23 +300,37 @@ bool DomainSync::FetchDetails(const std::vector<std::u16string>& ids,
   AppendLog(Text(header) + u"\r\n");
   if (stop_) return false;
   std::u16string batch;
-  int in_batch = 0;
+  std::set<std::u16string> asked;
   for (size_t i = 0; i < ids.size(); ++i) {
     batch += ids[i] + u",";
-    if (++in_batch == RegistrarApi::kDetailBatchSize || i + 1 == ids.size()) {
+    asked.insert(ids[i]);
+    if (asked.size() == static_cast<size_t>(RegistrarApi::kDetailBatchSize) ||
+        i + 1 == ids.size()) {
       batch.pop_back();
       Json::Value reply;
       if (!CallEndpoint(RegistrarApi::DomainInfoUrl(Utf16ToUtf8(batch)), &reply)) return false;
-      for (const Json::Value& item : Records(reply)) {
-        target->push_back(ToRecord(item, account_.varnel_id));
-        AppendLog(target->back().domain_name + u"\r\n");
-      }
+      TakeDetails(Records(reply), &asked, target);
       batch.clear();
-      in_batch = 0;
+      asked.clear();
     }
     if (stop_) return i + 1 == ids.size();
   }
   return true;
+}
+
+void DomainSync::TakeDetails(const Json::Value& records, std::set<std::u16string>* asked,
+                             std::vector<MyDomainRecord>* target) {
+  for (const Json::Value& item : records) {
+    MyDomainRecord record = ToRecord(item, account_.varnel_id);
+    SyncReplyChecks::CheckRecord(record);
+    // Each id once: a record never asked for would add a domain the name list did not have.
+    if (asked->erase(record.domain_name_id) == 0) {
+      throw MalformedReply("details came for the domain id " + Utf16ToUtf8(record.domain_name_id) +
+                           ", not asked for or twice");
+    }
+    AppendLog(record.domain_name + u"\r\n");
+    target->push_back(std::move(record));
+  }
 }
 
 void DomainSync::ListRemoved() {

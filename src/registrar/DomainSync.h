@@ -5,6 +5,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ namespace tessaro {
 // across processes: a run holds the file lock "sync.lock" beside it while it works, and a second
 // run is refused (another_run()). The commit re-reads the account under the database's write
 // lock and writes nothing for an account that was removed, or synchronised elsewhere, meanwhile.
+// The registrar's replies are held to SyncReplyChecks before anything of them is written.
 // Progress goes to MessageSink::Main() as messages 1234-1244; a readable log collects in log().
 //
 // One worker thread per run. The page reads current_account() while handling a message and
@@ -53,6 +55,10 @@ class DomainSync {
   // Whether the last run was refused because another synchronisation of the program directory
   // was running (in this process or another). Read after the run.
   bool another_run() const { return another_run_; }
+  // Why accounts of the last run were given up on a reply that could not be used ("ACCOUNT:
+  // reason"), as the program log has it; the run's log shows StrRes 433 for each. Read after the
+  // run.
+  std::vector<std::string> failures() const;
 
   // The worker's entry: SyncAll, then msg::kSyncFinished posted, its last message, and only then
   // the running flag lowered. Start runs it on a detached thread; the command line runs it on a
@@ -71,6 +77,10 @@ class DomainSync {
   bool FetchDetails(const std::vector<std::u16string>& ids, std::vector<MyDomainRecord>* target,
                     int header);
   void ListRemoved();
+  // Takes one details reply into *target; each record must be of an id of *asked, which it
+  // leaves. Throws MalformedReply otherwise.
+  void TakeDetails(const Json::Value& records, std::set<std::u16string>* asked,
+                   std::vector<MyDomainRecord>* target);
   // Writes the collected changes and the account's times in one transaction; replace_account
   // first deletes every stored row of the account (a full download). Nothing is written when the
   // account's row is gone or holds another update time than this run read.
@@ -96,9 +106,10 @@ class DomainSync {
   std::atomic<int> incomplete_accounts_{0};
   std::atomic<bool> another_run_{false};
 
-  mutable std::mutex mutex_;  // guards current_account_ and log_
+  mutable std::mutex mutex_;  // guards current_account_, log_ and failures_
   std::u16string current_account_;
   std::u16string log_;
+  std::vector<std::string> failures_;
   AccountEntry account_;  // the account in hand, its times as its row held them at its turn
 
   std::map<std::u16string, std::u16string> remote_times_;

@@ -81,12 +81,44 @@ bool ParseJson(const std::string& body, Json::Value* root) {
   return reader->parse(body.data(), body.data() + body.size(), root, &errors);
 }
 
-// One GET whose body is non-empty JSON; what every API call counts as a delivered reply.
+// About how many JSON values the text holds: the containers it opens and the commas between
+// values, outside strings. Cheap enough to refuse a flood of values before parsing it.
+size_t RoughValueCount(std::string_view text) {
+  size_t count = 0;
+  bool in_string = false;
+  bool escaped = false;
+  for (const char c : text) {
+    if (escaped) {
+      escaped = false;
+    } else if (in_string) {
+      escaped = c == '\\';
+      in_string = c != '"';
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '{' || c == '[' || c == ',') {
+      ++count;
+    }
+  }
+  return count;
+}
+
+// One GET whose body is non-empty JSON; what every API call counts as a delivered reply. A reply
+// larger than any real one is refused (MalformedReply), not retried.
 bool FetchJson(const std::string& url, Json::Value* root) {
   WebRequest request;
+  request.max_body_bytes = kMaxReplyBytes;
   std::string body;
-  return WebFetch::GetWebPage(&request, &body, Utf8ToUtf16(url)) && !body.empty() &&
-         ParseJson(body, root);
+  if (!WebFetch::GetWebPage(&request, &body, Utf8ToUtf16(url))) {
+    if (request.too_large) {
+      throw MalformedReply("the reply is longer than " + std::to_string(kMaxReplyBytes) + " bytes");
+    }
+    return false;
+  }
+  if (RoughValueCount(body) > kMaxReplyValues) {
+    throw MalformedReply("the reply holds more than " + std::to_string(kMaxReplyValues) +
+                         " values");
+  }
+  return !body.empty() && ParseJson(body, root);
 }
 
 const Json::Value& Member(const Json::Value& root, const char* name) {

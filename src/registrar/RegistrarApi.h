@@ -3,6 +3,7 @@
 #include <json/value.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +18,10 @@ inline constexpr int kCountPageSize = 500;
 inline constexpr int kListPageSize = 500;
 inline constexpr int kNameListPageSize = 1000;
 inline constexpr int kDetailBatchSize = 20;
+// The most a reply may hold. No real page comes near (500 records take about 0.3 MiB and 10,000
+// JSON values), so a larger reply is refused before it costs the program its memory.
+inline constexpr std::size_t kMaxReplyBytes = 4 * 1024 * 1024;
+inline constexpr std::size_t kMaxReplyValues = 100000;
 
 // The secret shared with the registrar, part of every password endpoint's signature.
 inline constexpr std::string_view kSharedSecret = "Kz4#Tq!8vW@m2$Lr9&Hx";
@@ -49,7 +54,8 @@ bool CheckPassword(const std::string& key, std::u16string* message, const std::u
 
 // Fetches a domain endpoint with up to 3 attempts and evaluates the envelope; *reply receives
 // the root on success. Failure texts are appended to *log; a set stop flag ends the call with
-// false and no text. Throws MalformedReply when code or an error msg has the wrong type.
+// false and no text. Throws MalformedReply when code or an error msg has the wrong type, or the
+// reply is longer than kMaxReplyBytes or holds more than kMaxReplyValues values.
 bool CallDomainEndpoint(const std::string& url, Json::Value* reply, const std::atomic<bool>& stop,
                         std::u16string* log);
 

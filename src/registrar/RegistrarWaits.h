@@ -11,6 +11,9 @@ struct Values {
   std::chrono::milliseconds connect{15000};
   // Give up when neither the reply's headers nor body bytes moved for this long.
   std::chrono::milliseconds stall{30000};
+  // Give up when the whole request has not ended after this long: a server that trickles a byte
+  // now and then never stalls, but it cannot hold a synchronisation for ever.
+  std::chrono::milliseconds whole{120000};
 };
 
 // Attempts of one domain endpoint request, one right after the other (the user is told "3").

@@ -11,9 +11,14 @@ namespace {
 constexpr char kUserAgent[] = "Varnel";
 
 // Logs why the request failed, in the words of the step that failed.
-void LogFailure(const HttpGetResult& result) {
+void LogFailure(const HttpGetResult& result, const WebRequest& request) {
   if (result.open_timed_out) {
     Log::Debug("Connect timeout!");
+    return;
+  }
+  if (result.too_large) {
+    Log::Error("GetWebPage() - the reply is longer than " + std::to_string(request.max_body_bytes) +
+               " bytes: " + Utf16ToUtf8(request.url));
     return;
   }
   const char* step = !result.opened           ? "GetWebPage() - InternetOpen() error : "
@@ -32,12 +37,15 @@ bool GetWebPage(WebRequest* request, std::string* body, const std::u16string& ur
   get.user_agent = kUserAgent;
   get.connect_limit = waits.connect;
   get.stall_limit = waits.stall;
+  get.total_limit = waits.whole;
+  get.max_body_bytes = request->max_body_bytes;
   get.open_limit = std::chrono::milliseconds(request->timeout_ms);
   get.shared_cookies = true;
   get.handle_slot = &request->internet;
   const HttpGetResult result = HttpGet::Fetch(get, body);
   request->request = result.headers_arrived;
-  if (!result.ok) LogFailure(result);
+  request->too_large = result.too_large;
+  if (!result.ok) LogFailure(result, *request);
   return result.ok;
 }
 

@@ -552,6 +552,94 @@ TEST_F(DomainSyncTest, AnAccountSynchronisedElsewhereMeanwhileIsNotWrittenOver) 
   EXPECT_EQ(sync_.incomplete_accounts(), 1);
 }
 
+// A reply fault at one endpoint and a part of the reason the run gives for refusing it.
+struct ReplyFault {
+  const char* endpoint;
+  Fault fault;
+  const char* reason;
+};
+
+// Sound behaviour: the registrar's replies were trusted. A 1.5 GB body grew the program to
+// 2.1 GB, a million empty records became a million empty rows, a page count of 2147483647 asked
+// for ever, and overlapping pages stored one domain twice and lost another. Each is refused:
+// the account keeps its rows and update time, the run says why and counts the account failed.
+TEST_F(DomainSyncTest, AFirstDownloadRefusesRepliesThatCannotBeTrue) {
+  SeedDomains(1, 1000);  // two full pages: a shifted page 2 leaves the last record out
+  Bind(kAccount, kPassword);
+  const ReplyFault cases[] = {
+      {"getDomainListByvarnelId", Fault::kPagesOverlap, "999 distinct domains after page 2"},
+      {"getDomainListByvarnelId", Fault::kPageOneForEveryPage, "cannot reach the 1000"},
+      {"getDomainListByvarnelId", Fault::kEmptyRecords, "more than 100000 values"},
+      {"getDomainListByvarnelId", Fault::kEndlessBody, "longer than 4194304 bytes"},
+      {"getDomainCountByvarnelId", Fault::kHugePageCount, "in 2147483647 pages of 500, not 2"},
+  };
+  for (const ReplyFault& c : cases) {
+    server_.SetFaultPlan([&c](const std::string& target) {
+      return target.find(c.endpoint) != std::string::npos ? c.fault : Fault::kNone;
+    });
+    sync_.SyncAll();
+    EXPECT_TRUE(LocalRows().empty()) << c.reason;
+    EXPECT_EQ(StoredUpdateTime(), u"") << c.reason;
+    EXPECT_EQ(sync_.incomplete_accounts(), 1) << c.reason;
+    EXPECT_NE(sync_.log().find(Text(433)), std::u16string::npos) << c.reason;
+    ASSERT_EQ(sync_.failures().size(), 1u) << c.reason;
+    EXPECT_NE(sync_.failures()[0].find(c.reason), std::string::npos) << sync_.failures()[0];
+    EXPECT_NE(LogText().find(c.reason), std::string::npos) << c.reason;
+  }
+  // A refused reply is not asked for again, and the count that did not fit its pages was refused
+  // before any page was asked for.
+  EXPECT_EQ(CountOf(NewRequests(), "getDomainListByvarnelId"), 2 + 2 + 1 + 1);
+
+  server_.SetFaultPlan(nullptr);
+  sync_.SyncAll();
+  EXPECT_EQ(LocalRows(), ServerRows());
+  EXPECT_TRUE(sync_.failures().empty());
+}
+
+// Sound behaviour: a registrar answering every name-list page with page 1 made the comparison
+// delete every domain beyond the first page and store the new update time.
+TEST_F(DomainSyncTest, AComparisonRefusesRepliesThatCannotBeTrue) {
+  SeedDomains(1, 2600);
+  Bind(kAccount, kPassword);
+  sync_.SyncAll();
+  ASSERT_EQ(LocalRows().size(), 2600u);
+  const std::map<std::u16string, MyDomainRecord> before = LocalRows();
+  const std::u16string time_before = StoredUpdateTime();
+  for (int number = 1; number <= 30; ++number) ChangeDomain(number);
+  SeedDomains(5001, 3);
+  const ReplyFault cases[] = {
+      {"getTessaroListByvarnelId", Fault::kPageOneForEveryPage, "cannot reach the 2603"},
+      {"getDomainInfoByvarnelId", Fault::kForeignDetail, "domain id 987654321, not asked"},
+  };
+  for (const ReplyFault& c : cases) {
+    server_.SetFaultPlan([&c](const std::string& target) {
+      return target.find(c.endpoint) != std::string::npos ? c.fault : Fault::kNone;
+    });
+    sync_.SyncAll();
+    EXPECT_EQ(LocalRows(), before) << c.reason;
+    EXPECT_EQ(StoredUpdateTime(), time_before) << c.reason;
+    EXPECT_EQ(sync_.incomplete_accounts(), 1) << c.reason;
+    ASSERT_EQ(sync_.failures().size(), 1u) << c.reason;
+    EXPECT_NE(sync_.failures()[0].find(c.reason), std::string::npos) << sync_.failures()[0];
+  }
+
+  // A record without a name is no domain to store.
+  server_.SetFaultPlan(nullptr);
+  Json::Value nameless = Domain(6000);
+  nameless.removeMember("Tessaro");
+  server_.PutDomain(kAccount, nameless);
+  sync_.SyncAll();
+  EXPECT_EQ(LocalRows(), before);
+  ASSERT_EQ(sync_.failures().size(), 1u);
+  EXPECT_NE(sync_.failures()[0].find("6000 has no domain name"), std::string::npos)
+      << sync_.failures()[0];
+
+  ASSERT_TRUE(server_.RemoveDomain(6000));
+  sync_.SyncAll();
+  EXPECT_EQ(LocalRows(), ServerRows());
+  EXPECT_NE(StoredUpdateTime(), time_before);
+}
+
 TEST(DomainRecordTest, MembersMapOntoTheRow) {
   TempProgramDir dir(TempProgramDir::Contents::kInstalledResources);
   Json::Value item;

@@ -125,6 +125,25 @@ TEST_F(RegistrarCliTest, SyncSaysWhenAnAccountWasNotSynchronised) {
   EXPECT_EQ(OwnedCount(), "4");
 }
 
+// A reply that cannot be true ends the account's run with exit 3 and the reason on standard
+// error; nothing of the account is written.
+TEST_F(RegistrarCliTest, SyncNamesTheReasonARegistrarReplyWasRefused) {
+  ASSERT_TRUE(AccountStore::Add(Utf8ToUtf16(kAccount), Utf8ToUtf16(kPassword)));
+  SeedDomains(kAccount, 1, 1000);
+  server_.SetFaultPlan([](const std::string& target) {
+    return Contains(target, "getDomainListByvarnelId") ? RegistrarServer::Fault::kEmptyRecords
+                                                       : RegistrarServer::Fault::kNone;
+  });
+  const CliResult result = Cli({"sync"});
+  EXPECT_EQ(result.exit_code, 3) << result.err;
+  EXPECT_TRUE(Contains(result.out, Text(433))) << result.out;
+  EXPECT_TRUE(Contains(result.err,
+                       "sync: tester01: the reply holds more than 100000 values; the "
+                       "reply was refused and nothing of the account was written"))
+      << result.err;
+  EXPECT_EQ(OwnedCount(), "0");
+}
+
 // A registrar that does not answer: the message says which address was tried, so a wrong
 // TESSARO_API_BASE is found at once.
 TEST_F(RegistrarCliTest, AFailedConnectionNamesTheRegistrarAddressTried) {

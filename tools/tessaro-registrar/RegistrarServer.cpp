@@ -299,18 +299,51 @@ void RegistrarServer::SetFaultPlan(FaultPlan plan) {
 
 void RegistrarServer::Handle(const httplib::Request& request, httplib::Response* response) {
   FaultPlan plan;
-  Json::Value reply;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     requests_.push_back(request.target);
     plan = fault_plan_;
-    reply = Dispatch(request, response);
   }
   const Fault fault = plan ? plan(request.target) : Fault::kNone;
+  Json::Value reply;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    reply = Dispatch(request, response, fault);
+  }
   if (fault == Fault::kNoUpdateTime && reply["msg"].isObject())
     reply["msg"].removeMember("UpdateTime");
+  if (fault == Fault::kHugePageCount && reply["msg"].isObject())
+    reply["msg"]["PageCount"] = 2147483647;
+  if (fault == Fault::kForeignDetail && reply["msg"].isArray()) {
+    Json::Value stranger = reply["msg"].empty() ? Json::Value() : reply["msg"][0];
+    stranger["DomainId"] = "987654321";
+    stranger["Tessaro"] = "stranger.com";
+    reply["msg"].append(stranger);
+  }
   std::string body = WriteJson(fault == Fault::kObjectPayload ? PayloadAsObject(reply) : reply);
   if (fault == Fault::kEmptyBody) body.clear();
+  if (fault == Fault::kEmptyRecords) {
+    constexpr int kRecords = 1000000;
+    body = R"({"code":1000,"msg":[{})";
+    body.reserve(body.size() + 3 * kRecords);
+    for (int i = 1; i < kRecords; ++i) body += ",{}";
+    body += "]}";
+  }
+  if (fault == Fault::kEndlessBody) {
+    // Valid JSON followed by blanks, 64 KiB at a time, until 1.5 GB went out or the client left.
+    response->set_chunked_content_provider(kJsonType,
+                                           [body](size_t offset, httplib::DataSink& sink) {
+                                             static const std::string blanks(64 * 1024, ' ');
+                                             if (offset == 0)
+                                               return sink.write(body.data(), body.size());
+                                             if (offset > (std::size_t{3} << 29)) {
+                                               sink.done();
+                                               return true;
+                                             }
+                                             return sink.write(blanks.data(), blanks.size());
+                                           });
+    return;
+  }
   if (fault != Fault::kCutHalfway) {
     response->set_content(body, kJsonType);
     return;
@@ -324,8 +357,8 @@ void RegistrarServer::Handle(const httplib::Request& request, httplib::Response*
                                  });
 }
 
-Json::Value RegistrarServer::Dispatch(const httplib::Request& request,
-                                      httplib::Response* response) {
+Json::Value RegistrarServer::Dispatch(const httplib::Request& request, httplib::Response* response,
+                                      Fault fault) {
   const std::string endpoint = request.matches[1];
   if (endpoint == "getuserpasswordkey") return PasswordKeyReply(request);
   if (endpoint == "checkpassword") return CheckPasswordReply(request, response);
@@ -340,7 +373,7 @@ Json::Value RegistrarServer::Dispatch(const httplib::Request& request,
   if (account.empty()) return Reply(kNotLoggedIn, "尚未登录，请重新登录。");
   if (endpoint == "getDomainCountByvarnelId") return DomainCountReply(account, request);
   if (endpoint == "getDomainInfoByvarnelId") return DomainInfoReply(account, request);
-  return DomainListReply(account, request, endpoint == "getTessaroListByvarnelId");
+  return DomainListReply(account, request, endpoint == "getTessaroListByvarnelId", fault);
 }
 
 std::string RegistrarServer::SignedAccount(const httplib::Request& request, Json::Value* error) {
@@ -435,7 +468,8 @@ Json::Value RegistrarServer::DomainCountReply(const std::string& account,
 }
 
 Json::Value RegistrarServer::DomainListReply(const std::string& account,
-                                             const httplib::Request& request, bool names_only) {
+                                             const httplib::Request& request, bool names_only,
+                                             Fault fault) {
   int page_num = 0;
   int page_size = 0;
   if (!IntParam(request, "pageNum", 1, 1 << 30, &page_num) ||
@@ -445,8 +479,11 @@ Json::Value RegistrarServer::DomainListReply(const std::string& account,
   Statement rows(db_,
                  "SELECT domain_id, record, sys_update_time FROM domains WHERE varnel_id = ?"
                  " ORDER BY domain_id LIMIT ? OFFSET ?;");
+  if (fault == Fault::kPageOneForEveryPage) page_num = 1;
+  std::int64_t offset = static_cast<std::int64_t>(page_num - 1) * page_size;
+  if (fault == Fault::kPagesOverlap) offset -= page_num - 1;
   rows.Bind(1, account).Bind(2, std::int64_t{page_size});
-  rows.Bind(3, static_cast<std::int64_t>(page_num - 1) * page_size);
+  rows.Bind(3, offset);
   Json::Value reply = Reply(kSuccess, "");
   reply["msg"] = Json::Value(Json::arrayValue);
   while (rows.Step()) {

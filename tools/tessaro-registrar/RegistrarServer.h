@@ -39,8 +39,25 @@ class RegistrarServer {
 
   // What the server does to the reply of one request (fault injection for tests): nothing,
   // an empty body, half the announced body and then a dropped connection, the payload array
-  // sent as an object keyed by position, or the domain count without its UpdateTime.
-  enum class Fault { kNone, kEmptyBody, kCutHalfway, kObjectPayload, kNoUpdateTime };
+  // sent as an object keyed by position, or the domain count without its UpdateTime; a list or
+  // name-list page answered with page 1 whatever page was asked, or starting with the last record
+  // of the page before (as when a domain was added while paging: the last records never come); a
+  // payload of a
+  // million empty records; a page count of 2147483647; a body that goes on with blanks for
+  // 1.5 GB; details with a record of an id nobody asked for.
+  enum class Fault {
+    kNone,
+    kEmptyBody,
+    kCutHalfway,
+    kObjectPayload,
+    kNoUpdateTime,
+    kPageOneForEveryPage,
+    kPagesOverlap,
+    kEmptyRecords,
+    kHugePageCount,
+    kEndlessBody,
+    kForeignDetail
+  };
   using FaultPlan = std::function<Fault(const std::string& target)>;
 
   explicit RegistrarServer(Options options);
@@ -82,12 +99,12 @@ class RegistrarServer {
   };
 
   void Handle(const httplib::Request& request, httplib::Response* response);
-  Json::Value Dispatch(const httplib::Request& request, httplib::Response* response);
+  Json::Value Dispatch(const httplib::Request& request, httplib::Response* response, Fault fault);
   Json::Value PasswordKeyReply(const httplib::Request& request);
   Json::Value CheckPasswordReply(const httplib::Request& request, httplib::Response* response);
   Json::Value DomainCountReply(const std::string& account, const httplib::Request& request);
   Json::Value DomainListReply(const std::string& account, const httplib::Request& request,
-                              bool names_only);
+                              bool names_only, Fault fault);
   Json::Value DomainInfoReply(const std::string& account, const httplib::Request& request);
   // The account id of a correctly signed, timely password request; empty with *error set.
   std::string SignedAccount(const httplib::Request& request, Json::Value* error);
