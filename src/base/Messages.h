@@ -25,8 +25,9 @@ inline constexpr int kSyncListRemoved = 1243;
 inline constexpr int kSyncWriteChanges = 1244;
 inline constexpr int kQueryItemAttempt = 1248;  // wParam: item index (being-queried text)
 inline constexpr int kQueryItemFailed = 1249;   // wParam: item index (failed text)
-inline constexpr int kRequeryFinished = 1251;   // the followed re-query ended
-inline constexpr int kExitProgram = 1252;       // run the exit routine
+// The followed re-query ended; wParam: how many of its answers the database did not store.
+inline constexpr int kRequeryFinished = 1251;
+inline constexpr int kExitProgram = 1252;  // run the exit routine
 // The re-query's 1254 and 1255: wParam the rowid, lParam the index of the row's new record.
 inline constexpr int kRequeryDomainDone = 1254;
 inline constexpr int kRequeryDomainFailed = 1255;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <iostream>
@@ -121,8 +122,13 @@ int Add(const std::vector<std::string>& words) {
     records[i].domain = names[i];
     if (!args.Has("--query")) continue;
     WhoisClient client;
-    all_answered = !IsUnanswered(client.Query(names[i], &records[i])) && all_answered;
+    const int state = client.Query(names[i], &records[i]);
     records[i].registrant_status = client.StateText();
+    if (IsUnanswered(state)) {
+      std::cerr << "tessaro-cli: followed add: " << Utf16ToUtf8(names[i]) << ": no answer ("
+                << StateName(state, true) << "); followed without WHOIS data\n";
+      all_answered = false;
+    }
   }
   OtherDomainStore& store = OtherDomainStore::Instance();
   std::vector<int> row_ids;
@@ -162,9 +168,11 @@ int Requery(const std::vector<std::string>& words) {
   if (args.Has("--all")) store.GetAllRowIDs(&row_ids);
   std::atomic<int> done = 0;
   std::atomic<int> failed = 0;
-  CallbackSink sink([&](int message, std::intptr_t) {
+  std::atomic<std::intptr_t> unwritten = 0;
+  CallbackSink sink([&](int message, std::intptr_t wparam) {
     if (message == msg::kRequeryDomainDone) ++done;
     if (message == msg::kRequeryDomainFailed) ++failed;
+    if (message == msg::kRequeryFinished) unwritten = wparam;
   });
   for (int row_id : row_ids) store.QueueForRequery(row_id);
   store.ClearStop();
@@ -189,6 +197,13 @@ int Requery(const std::vector<std::string>& words) {
     if (!record.domain.empty()) PrintRow(record);
   }
   std::cerr << done + failed << " re-queried, " << failed << " failed\n";
+  if (unwritten > 0) {
+    // What could not be stored is no success, however the run ended.
+    return Failure(
+        "followed requery: the database could not be written (another program may "
+        "hold it, or the disk is full); " +
+        std::to_string(unwritten) + " answers were not stored");
+  }
   if (signal != 0) return StoppedExitStatus(signal);
   return failed == 0 ? kExitOk : kExitSomeFailed;
 }
@@ -206,7 +221,7 @@ int Remove(const std::vector<std::string>& words) {
   if (!StoreCli::OpenDatabase("followed remove")) return kExitFailure;
   OtherDomainStore& store = OtherDomainStore::Instance();
   std::vector<int> followed;
-  std::string removed;
+  std::vector<std::string> lines;
   bool all_followed = true;
   for (int row_id : row_ids) {
     WhoisResult record;
@@ -218,12 +233,22 @@ int Remove(const std::vector<std::string>& words) {
       continue;
     }
     followed.push_back(row_id);
-    removed += RowLine(record);
+    lines.push_back(RowLine(record));
   }
-  if (!followed.empty() && !store.DeleteFromOtherList(followed)) {
+  std::vector<int> deleted;
+  if (!followed.empty() && !store.DeleteFromOtherList(followed, &deleted)) {
     return Failure("followed remove: the database refused; nothing was removed");
   }
-  std::cout << removed;
+  for (size_t i = 0; i < followed.size(); ++i) {
+    if (std::find(deleted.begin(), deleted.end(), followed[i]) != deleted.end()) {
+      std::cout << lines[i];
+    }
+  }
+  if (deleted.size() != followed.size()) {
+    return Failure("followed remove: the database refused " +
+                   std::to_string(followed.size() - deleted.size()) +
+                   " of the rows; they are still followed");
+  }
   return all_followed ? kExitOk : kExitSomeFailed;
 }
 
@@ -251,6 +276,7 @@ std::string FollowedHelp() {
          "           and store the answers; a domain without an answer keeps its stored data\n"
          "           (exit 3); Ctrl+C, SIGTERM or SIGHUP stops after the query in progress and\n"
          "           stores what was answered (exit 128 + signal)\n"
+         "  remove and requery exit 1 when the database refused to store part of their work\n"
          "\n"
          "FILTER (list; export followed takes them too):\n" +
          StoreCli::FilterHelp(StoreKind::kFollowed);

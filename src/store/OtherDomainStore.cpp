@@ -163,11 +163,15 @@ bool OtherDomainStore::UpdateOther(const WhoisResult& record) {
   return StoreSql::Exec(sql, "UpdateOther() error!");
 }
 
-bool OtherDomainStore::UpdateOtherList(const std::vector<WhoisResult>& records) {
-  return StoreSql::InTransaction([&] {
-    for (const WhoisResult& record : records) UpdateOther(record);
+bool OtherDomainStore::UpdateOtherList(const std::vector<WhoisResult>& records, int* written) {
+  int updated = 0;
+  const bool committed = StoreSql::InTransaction([&] {
+    updated = 0;
+    for (const WhoisResult& record : records) updated += UpdateOther(record) ? 1 : 0;
     return true;
   });
+  if (written != nullptr) *written = committed ? updated : 0;
+  return committed;
 }
 
 bool OtherDomainStore::DeleteFromOther(int row_id) {
@@ -175,11 +179,18 @@ bool OtherDomainStore::DeleteFromOther(int row_id) {
                         "DeleteFromOther() error!");
 }
 
-bool OtherDomainStore::DeleteFromOtherList(const std::vector<int>& row_ids) {
-  return StoreSql::InTransaction([&] {
-    for (int row_id : row_ids) DeleteFromOther(row_id);
+bool OtherDomainStore::DeleteFromOtherList(const std::vector<int>& row_ids,
+                                           std::vector<int>* deleted) {
+  std::vector<int> gone;
+  const bool committed = StoreSql::InTransaction([&] {
+    gone.clear();
+    for (int row_id : row_ids) {
+      if (DeleteFromOther(row_id)) gone.push_back(row_id);
+    }
     return true;
   });
+  if (deleted != nullptr) *deleted = committed ? gone : std::vector<int>();
+  return committed;
 }
 
 bool OtherDomainStore::DeleteAllFromOther() {

@@ -61,12 +61,14 @@ class OtherDomainStore {
   // Rewrites the nine WHOIS fields of the row record.row_id; name, prefix and suffix stay.
   bool UpdateOther(const WhoisResult& record);
   // One transaction; a failing record is logged and skipped. False, with nothing written, when
-  // the transaction cannot begin or commit.
-  bool UpdateOtherList(const std::vector<WhoisResult>& records);
+  // the transaction cannot begin or commit. *written (when given) receives how many records are
+  // stored: 0 after a failed transaction.
+  bool UpdateOtherList(const std::vector<WhoisResult>& records, int* written = nullptr);
   bool DeleteFromOther(int row_id);
   // One transaction; a failing rowid is logged and skipped. False, with nothing deleted, when
-  // the transaction cannot begin or commit.
-  bool DeleteFromOtherList(const std::vector<int>& row_ids);
+  // the transaction cannot begin or commit. *deleted (when given) receives the rowids whose
+  // delete succeeded: none after a failed transaction.
+  bool DeleteFromOtherList(const std::vector<int>& row_ids, std::vector<int>* deleted = nullptr);
   bool DeleteAllFromOther();
 
   // Sets record->row_id and, when the row exists, the ten stored fields. False when the read
@@ -81,8 +83,9 @@ class OtherDomainStore {
   // queued row's domain anew, posts msg::kRequeryDomainDone (or kRequeryDomainFailed when every
   // attempt failed on the network) with the rowid as wParam and the index of the domain's new
   // record as lParam, writes all results in one transaction and posts msg::kRequeryFinished
-  // once. A domain that failed keeps its stored WHOIS data; only its registrant status tells of
-  // the failure (StrRes 184).
+  // once, with wParam the number of results the database did not store (0 when all were; also
+  // requery_unwritten()). A domain that failed keeps its stored WHOIS data; only its registrant
+  // status tells of the failure (StrRes 184).
   void QueueForRequery(int row_id);
   // The new record made for the index-th domain of the running re-query, as it will be stored,
   // so that a page can show each row as it is done. False once the run has written its results
@@ -110,6 +113,8 @@ class OtherDomainStore {
   void RequestStop() { stop_.store(true); }
   void ClearStop() { stop_.store(false); }
   bool stop_requested() const { return stop_.load(); }
+  // How many answers of the last re-query could not be stored; read after it ended.
+  int requery_unwritten() const { return unwritten_.load(); }
   // Waiting constants; tests shorten them.
   void set_attempt_limit(int limit) { attempt_limit_ = limit; }
   void set_attempt_pause(std::chrono::milliseconds pause) { attempt_pause_ = pause; }
@@ -133,6 +138,7 @@ class OtherDomainStore {
   std::chrono::milliseconds attempt_pause_ = kAttemptPause;
   WorkerRun run_;
   std::atomic<bool> stop_{false};
+  std::atomic<int> unwritten_{0};
 };
 
 }  // namespace tessaro

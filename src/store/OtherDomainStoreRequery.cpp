@@ -104,14 +104,17 @@ int OtherDomainStore::RequeryWorker(OtherDomainStore* store) {
     ++store->position_;
   }
   // Only this thread changes the results, so it reads them here without the lock.
-  if (!store->UpdateOtherList(store->results_)) Log::Error("UpdateOtherList() error!");
+  int written = 0;
+  if (!store->UpdateOtherList(store->results_, &written)) Log::Error("UpdateOtherList() error!");
+  const int unwritten = static_cast<int>(store->results_.size()) - written;
+  store->unwritten_ = unwritten;
   {
     std::lock_guard lock(store->queue_mutex_);
     store->results_.clear();
     store->queue_.clear();
   }
   store->position_ = 0;
-  store->run_.End([] { MessageSink::Main().Post(msg::kRequeryFinished, 0, 0); });
+  store->run_.End([unwritten] { MessageSink::Main().Post(msg::kRequeryFinished, unwritten, 0); });
   return 0;
 }
 

@@ -245,11 +245,20 @@ TEST_F(OtherDomainStoreTest, BatchWritesAndDeletes) {
   WhoisResult bad = Followed(u"x.com");  // no rowid: skipped, the batch goes on
   WhoisResult good = Followed(u"b.com", u"2040-01-01");
   good.row_id = Utf8ToUtf16(std::to_string(b));
-  EXPECT_TRUE(store_.UpdateOtherList({bad, good}));
+  int written = -1;
+  EXPECT_TRUE(store_.UpdateOtherList({bad, good}, &written));
+  EXPECT_EQ(written, 1);
   EXPECT_EQ(ScalarOf(u"SELECT expiration_date FROM other WHERE domain_name = 'b.com';"),
             u"2040-01-01");
 
-  EXPECT_TRUE(store_.DeleteFromOtherList({a, 999, c}));
+  MustExec(
+      u"CREATE TRIGGER kept BEFORE DELETE ON other WHEN OLD.domain_name = 'c.com' BEGIN "
+      u"SELECT RAISE(ABORT, 'no'); END;");
+  std::vector<int> deleted;
+  EXPECT_TRUE(store_.DeleteFromOtherList({a, c}, &deleted));
+  EXPECT_EQ(deleted, std::vector<int>{a});
+  MustExec(u"DROP TRIGGER kept;");
+  EXPECT_TRUE(store_.DeleteFromOtherList({999, c}));
   std::vector<int> row_ids;
   store_.GetAllRowIDs(&row_ids);
   EXPECT_EQ(row_ids, std::vector<int>{b});

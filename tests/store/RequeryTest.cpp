@@ -165,6 +165,34 @@ TEST_F(RequeryTest, RateLimitedAnswerKeepsTheStoredData) {
   EXPECT_EQ(sink_.Count(msg::kRequeryDomainDone), 1);
 }
 
+// Sound behaviour: a re-query whose answers could not be stored (the database locked by another
+// program, a full disk, a read-only file) was reported as done. The end message carries how many
+// answers were not stored, for the page and the command line.
+TEST_F(RequeryTest, AnswersTheDatabaseRefusedAreCountedAtTheEnd) {
+  const int alpha = Insert(u"alpha.org");
+  const int beta = Insert(u"beta.org");
+  server_.SetReply("alpha.org", FakeWhoisServer::Reply::Text(kAlphaRecord));
+  test::MustExec(
+      u"CREATE TRIGGER full BEFORE UPDATE ON other WHEN NEW.domain_name = 'alpha.org' "
+      u"BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;");
+  store_.QueueForRequery(alpha);
+  store_.QueueForRequery(beta);
+  RunWorker();
+  EXPECT_EQ(Stored(alpha).expiration_date, u"2020-01-01");
+  EXPECT_EQ(Stored(beta).registrant_status, StrRes::Instance().Get(606));
+  ASSERT_EQ(sink_.Count(msg::kRequeryFinished), 1);
+  EXPECT_EQ(sink_.Messages().back().wparam, 1);
+  EXPECT_EQ(store_.requery_unwritten(), 1);
+
+  test::MustExec(u"DROP TRIGGER full;");
+  sink_.Clear();
+  store_.QueueForRequery(alpha);
+  RunWorker();
+  EXPECT_EQ(Stored(alpha).expiration_date, u"2031-01-02");
+  EXPECT_EQ(sink_.Messages().back().wparam, 0);
+  EXPECT_EQ(store_.requery_unwritten(), 0);
+}
+
 TEST_F(RequeryTest, QueuedRowThatNoLongerExistsIsSkipped) {
   const int alpha = Insert(u"alpha.org");
   const int gone = Insert(u"gone.org");

@@ -205,6 +205,32 @@ TEST_F(StoreCliTest, FollowedAddQueryExitsThreeWhenANameGotNoAnswer) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0]["state_name"].asString(), "unregistered");
   EXPECT_EQ(rows[1]["state_name"].asString(), "network_error");
+  EXPECT_NE(result.err.find("followed add: closed.org: no answer (network_error)"),
+            std::string::npos)
+      << result.err;
+}
+
+// Sound behaviour: "3 re-queried, 0 failed" and exit 0 were printed when no answer could be
+// stored. What the database refused reaches the exit status, for re-queries and removals alike.
+TEST_F(StoreCliTest, WritesTheDatabaseRefusesAreErrors) {
+  FakeWhoisServer server;
+  setenv("TESSARO_WHOIS_SERVERS", (".org=" + server.Address()).c_str(), 1);
+  ASSERT_EQ(Cli({"followed", "add", "a.org", "b.org", "c.org"}).exit_code, 0);
+  test::MustExec(
+      u"CREATE TRIGGER full BEFORE UPDATE ON other BEGIN SELECT RAISE(ABORT, 'database or disk "
+      u"is full'); END; CREATE TRIGGER kept BEFORE DELETE ON other WHEN OLD.domain_name = "
+      u"'b.org' BEGIN SELECT RAISE(ABORT, 'no'); END;");
+  const CliResult requery = Cli({"followed", "requery", "--all"});
+  unsetenv("TESSARO_WHOIS_SERVERS");
+  EXPECT_EQ(requery.exit_code, 1) << requery.err;
+  EXPECT_NE(requery.err.find("3 answers were not stored"), std::string::npos) << requery.err;
+
+  const CliResult removed = Cli({"followed", "remove", "1", "2"});
+  EXPECT_EQ(removed.exit_code, 1) << removed.err;
+  EXPECT_EQ(Domains(removed), std::vector<std::string>{"a.org"});
+  EXPECT_NE(removed.err.find("refused 1 of the rows; they are still followed"), std::string::npos)
+      << removed.err;
+  EXPECT_EQ(Domains(Cli({"followed", "list"})), (std::vector<std::string>{"b.org", "c.org"}));
 }
 
 TEST_F(StoreCliTest, FollowedRemoveDeletesTheRowsItFindsAndPrintsThem) {
