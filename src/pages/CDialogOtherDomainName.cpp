@@ -69,6 +69,8 @@ constexpr int kDeleteAllText = 720;
 constexpr int kDeleteAllCaption = 721;
 constexpr int kNotDeletedText = 726;
 constexpr int kNotDeletedCaption = 727;
+constexpr int kNotStoredText = 728;
+constexpr int kNotStoredCaption = 729;
 constexpr char16_t kSeeUsage[] = u"see_other_domain";
 constexpr char16_t kSearchUsage[] = u"search_other_domain";
 constexpr char16_t kRequeryUsage[] = u"whois_research";
@@ -208,7 +210,7 @@ std::intptr_t CDialogOtherDomainName::OnMessage(int message, std::intptr_t wpara
                         message == msg::kRequeryDomainFailed);
       break;
     case msg::kRequeryFinished:
-      OnRequeryFinished();
+      OnRequeryFinished(static_cast<int>(wparam));
       break;
   }
   return 0;
@@ -496,10 +498,15 @@ void CDialogOtherDomainName::OnRequeryProgress(int row_id, std::size_t index, bo
   List()->RedrawItems(row, row);
 }
 
-void CDialogOtherDomainName::OnRequeryFinished() {
+void CDialogOtherDomainName::OnRequeryFinished(int unwritten) {
   ShowRequeryIdle();
   Reload();
   RefreshCounters();
+  // Answers the database refused are no success: those rows kept their old data.
+  if (unwritten > 0) {
+    ShowMessageBox(Text(kNotStoredCaption),
+                   FormatText(Text(kNotStoredText), {std::int64_t{unwritten}}), kNoticeBox);
+  }
 }
 
 }  // namespace tessaro

@@ -73,7 +73,8 @@ class CDialogOtherDomainName : public CSKDialog {
   void ShowRequeryProgress();
   void ShowRequeryIdle();
   void OnRequeryProgress(int row_id, std::size_t index, bool failed);
-  void OnRequeryFinished();
+  // unwritten: how many answers the database did not store.
+  void OnRequeryFinished(int unwritten);
 
   OtherDomainStore& store_;
   PageCursor cursor_;

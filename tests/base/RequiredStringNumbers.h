@@ -61,7 +61,7 @@ inline constexpr int kRequiredStringNumbers[] = {
     718, 719, 720, 721, 722, 723, 724,
     // query rows that could not be copied to the followed domains
     725,
-    // followed domains that could not be deleted
-    726, 727};
+    // followed domains that could not be deleted; re-query answers that could not be stored
+    726, 727, 728, 729};
 
 }  // namespace tessaro::test

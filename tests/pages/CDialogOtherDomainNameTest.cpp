@@ -18,6 +18,7 @@
 #include "base/StrRes.h"
 #include "base/Text.h"
 #include "base/TextFile.h"
+#include "base/TextFormat.h"
 #include "export/WorkbookReader.h"
 #include "pages/CDialogOtherDomainName.h"
 #include "pages/CDialogSearchDomainName.h"
@@ -584,6 +585,31 @@ TEST_F(FollowedPageTest, StoppingAReQueryPartWayKeepsWhatWasDone) {
     for (const std::string& request : server_.Received()) {
       EXPECT_EQ(request.find("c.com"), std::string::npos);
     }
+  });
+}
+
+// Sound behaviour: answers the database refused to store were shown as done. The page says how
+// many were not stored; those rows keep their old data.
+TEST_F(FollowedPageTest, AReQueryWhoseAnswersCouldNotBeStoredSaysSo) {
+  const int first = Follow(Followed(Q("a.com"), Q("2020-01-01")));
+  Follow(Followed(Q("b.com"), Q("2020-01-01")));
+  server_.SetReply("=a.com", Registered("a.com", "2005-05-05", "2031-01-02"));
+  server_.SetReply("=b.com", Registered("b.com", "2005-05-05", "2032-01-02"));
+  ASSERT_EQ(SqliteDb::Exec(SqliteDb::Handle(),
+                           u"CREATE TRIGGER full BEFORE UPDATE ON other BEGIN SELECT "
+                           u"RAISE(ABORT, 'database or disk is full'); END;"),
+            0);
+  Run([&] {
+    SelectAll();
+    Click(1160);
+    ASSERT_TRUE(WaitForRequeryIdle());
+    ASSERT_TRUE(WaitUntil([&] { return !host_.questions().empty(); }));
+    EXPECT_EQ(host_.questions().back().caption, Text(729));
+    EXPECT_EQ(host_.questions().back().text,
+              QString::fromStdU16String(FormatText(Text(728).toStdU16String(), {std::int64_t{2}})));
+    EXPECT_EQ(host_.questions().back().type, kNoticeBox);
+    EXPECT_EQ(Stored(first).expiration_date, u"2020-01-01");
+    EXPECT_EQ(Column(2), (QStringList{Q("已注册"), Q("已注册")}));
   });
 }
 
