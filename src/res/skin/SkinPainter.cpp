@@ -1,5 +1,6 @@
-// Paints the pictures of the program's skin into the folder given on the command line. One look
-// for every window: a deep blue caption band, white work areas, soft grey borders, blue accents.
+// Paints the pictures of the program's skin into the folder given on the command line (or, with
+// --icons, the application icon under the name given into a hicolor theme folder). One look for
+// every window: a deep blue caption band, white work areas, soft grey borders, blue accents.
 
 #include <QDir>
 #include <QGuiApplication>
@@ -8,8 +9,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QSvgGenerator>
 #include <QtMath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -138,29 +141,59 @@ void CaptionButton(Glyph glyph, const QString& prefix) {
   }
 }
 
-// The product mark: a rounded blue tile with a white globe and an orbiting accent.
-void Logo() {
-  const int size = 64;
+// The product mark: a rounded blue tile with a white globe and an orbiting accent, drawn on a
+// 64-unit square scaled to the painter's size.
+void PaintLogo(QPainter& p, qreal size) {
+  constexpr qreal kUnits = 64;
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(size / kUnits, size / kUnits);
+  QLinearGradient tile(0, 0, kUnits, kUnits);
+  tile.setColorAt(0, QColor(56, 189, 248));
+  tile.setColorAt(1, QColor(29, 78, 216));
+  p.setPen(Qt::NoPen);
+  p.setBrush(tile);
+  p.drawRoundedRect(QRectF(2, 2, kUnits - 4, kUnits - 4), 14, 14);
+  QPen pen(Qt::white, 4);
+  p.setPen(pen);
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(QRectF(15, 15, 34, 34));
+  p.drawEllipse(QRectF(25, 15, 14, 34));
+  p.drawLine(QPointF(16, 32), QPointF(48, 32));
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 214, 102));
+  p.drawEllipse(QPointF(48, 17), 5.5, 5.5);
+}
+
+QImage LogoImage(int size) {
   QImage image = Blank(size, size);
-  Paint(image, [&](QPainter& p) {
-    QLinearGradient tile(0, 0, size, size);
-    tile.setColorAt(0, QColor(56, 189, 248));
-    tile.setColorAt(1, QColor(29, 78, 216));
-    p.setPen(Qt::NoPen);
-    p.setBrush(tile);
-    p.drawRoundedRect(QRectF(2, 2, size - 4, size - 4), 14, 14);
-    QPen pen(Qt::white, 4);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    const QRectF globe(15, 15, 34, 34);
-    p.drawEllipse(globe);
-    p.drawEllipse(QRectF(25, 15, 14, 34));
-    p.drawLine(QPointF(16, 32), QPointF(48, 32));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 214, 102));
-    p.drawEllipse(QPointF(48, 17), 5.5, 5.5);
-  });
-  Save(image, QStringLiteral("logo.png"));
+  QPainter painter(&image);
+  PaintLogo(painter, size);
+  return image;
+}
+
+void Logo() { Save(LogoImage(64), QStringLiteral("logo.png")); }
+
+// The application icon for the desktop's hicolor theme: the product mark at every size menus and
+// launchers ask for, and as a scalable picture.
+void ApplicationIcons(const QString& name) {
+  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    const QString folder = QStringLiteral("%1x%1/apps").arg(size);
+    QDir(output_dir).mkpath(folder);
+    Save(LogoImage(size), folder + u'/' + name + QStringLiteral(".png"));
+  }
+  QDir(output_dir).mkpath(QStringLiteral("scalable/apps"));
+  QSvgGenerator svg;
+  svg.setFileName(output_dir + QStringLiteral("/scalable/apps/") + name + QStringLiteral(".svg"));
+  svg.setSize(QSize(64, 64));
+  svg.setViewBox(QRect(0, 0, 64, 64));
+  svg.setTitle(QStringLiteral("Tessaro"));
+  QPainter painter;
+  if (!painter.begin(&svg)) {
+    std::fprintf(stderr, "cannot write scalable/apps/%s.svg\n", qPrintable(name));
+    all_saved = false;
+    return;
+  }
+  PaintLogo(painter, 64);
 }
 
 void RoundedButton(const QString& name, int width, int height, const QColor& top,
@@ -419,12 +452,19 @@ void TipIcon() {
 
 int main(int argc, char** argv) {
   QGuiApplication application(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: tessaro-skin-painter OUTPUT_DIR\n");
+  const bool icons = argc == 4 && std::strcmp(argv[1], "--icons") == 0;
+  if (argc != 2 && !icons) {
+    std::fprintf(stderr,
+                 "usage: tessaro-skin-painter OUTPUT_DIR\n"
+                 "       tessaro-skin-painter --icons HICOLOR_DIR ICON_NAME\n");
     return 2;
   }
-  output_dir = QString::fromLocal8Bit(argv[1]);
+  output_dir = QString::fromLocal8Bit(argv[icons ? 2 : 1]);
   if (!QDir().mkpath(output_dir)) return 1;
+  if (icons) {
+    ApplicationIcons(QString::fromLocal8Bit(argv[3]));
+    return all_saved ? 0 : 1;
+  }
   MainBackground();
   DialogBackground("msgbox_bg.png", 380, 190, 58);
   DialogBackground("dialog_bg.png", 480, 360, 56);
