@@ -1,6 +1,8 @@
 -- The database delivered with the program. No column aliases the rowid: the stores select it
 -- under the name "rowid". The indexes only speed up paging and the expiry counts; the prefix
--- beside the expiration date lets a keyword filter sorted by date run on the index alone. An owned
+-- beside the expiration date lets a keyword filter sorted by date run on the index alone. The
+-- followed domains' two sort indexes also hold the prefix and the suffix, which every page filter
+-- tests, so a page far down the list skips the rows before it in the index without reading them. An owned
 -- domain is one row per account and domain id: the synchronisation relies on it.
 CREATE TABLE my_domain_name(domain_name_id INTEGER, domain_name TEXT, prefix TEXT, suffix TEXT,
   status TEXT, registrant_organization TEXT, registrant_name TEXT, registration_date TEXT,
@@ -15,8 +17,8 @@ CREATE TABLE other(domain_name TEXT, prefix TEXT, suffix TEXT, registrant_status
   registration_date TEXT, expiration_date TEXT, sponsoring_registrar TEXT,
   registrant_organization TEXT, registrant_name TEXT, administrative_email TEXT, status TEXT,
   name_server TEXT);
-CREATE INDEX other_expiration ON other(expiration_date, prefix);
-CREATE INDEX other_domain ON other(domain_name);
+CREATE INDEX other_expiration ON other(expiration_date, prefix, suffix);
+CREATE INDEX other_domain ON other(domain_name, prefix, suffix);
 
 CREATE TABLE account_info(varnel_id TEXT, password BLOB, update_time TEXT,
   synchronization_time TEXT);
