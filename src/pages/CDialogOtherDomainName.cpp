@@ -234,10 +234,11 @@ void CDialogOtherDomainName::Reload() {
   rows_.clear();
   row_of_id_.clear();
   list->SetItemCount(0);
+  // Taken first: a write that comes while the rows are read makes the next show load again.
+  loaded_version_ = SqliteDb::DataVersion();
   store_.GetRowsByPage(cursor_.current());  // the rows arrive as msg::kFollowedRow
   list->SetItemCount(static_cast<int>(rows_.size()));
   list->scrollToTop();
-  loaded_version_ = SqliteDb::DataVersion();
 }
 
 void CDialogOtherDomainName::RefreshCounters() {
@@ -256,9 +257,9 @@ void CDialogOtherDomainName::LoadFirstPage() {
   Reload();
 }
 
-// What the page shows may be stale when another thread or program wrote since it loaded (a
-// re-query by the command line, a second window): coming back to the page shows the table as it
-// is, on the same page where it still exists.
+// What the page shows may be stale when another thread or program wrote since it loaded
+// (tessaro-cli adding or re-querying followed domains): coming back to the page shows the table
+// as it is, on the same page where it still exists.
 void CDialogOtherDomainName::ReloadIfChangedElsewhere() {
   if (SqliteDb::DataVersion() == loaded_version_) return;
   cursor_.SetRowCount(store_.GetCount());
