@@ -347,8 +347,12 @@ void CDialogOtherDomainName::OnAdd() {
   Reload();
   int row_id = 0;
   if (!store_.InsertToOther(record, &row_id)) {
-    // No empty page is left behind for the row that was not stored.
-    if (cursor_.count() != PageCursor::PageCount(count, cursor_.page_size())) LoadFirstPage();
+    // The page opened for the row that was not stored goes again: back to the last page.
+    if (cursor_.count() != PageCursor::PageCount(count, cursor_.page_size())) {
+      cursor_.SetRowCount(count);
+      paging_->Show();
+      Reload();
+    }
     return ShowNotice(kNotSavedText, kNotSavedText);
   }
   record.row_id = SqlText::RowIdText(row_id);

@@ -319,6 +319,33 @@ TEST_F(FollowedPageTest, ADeleteTheDatabaseRefusesDeletesNothingAndSaysSo) {
   });
 }
 
+// The database refuses the new row: the user is told so and no empty page is left for it.
+TEST_F(FollowedPageTest, AnAddTheDatabaseRefusesSaysSoAndLeavesNoEmptyPage) {
+  FollowNumbered(20000);
+  Run([&] {
+    sqlite3* other_program = nullptr;
+    ASSERT_EQ(sqlite3_open("sqlite.dll", &other_program), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other_program, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    AnswerNextModal([&](QWidget* dialog) {
+      test::TypeText(EditOf(dialog, 1171), Q("refused.com"));
+      QTest::mouseClick(AsDialog(dialog)->Control(3), Qt::LeftButton);
+    });
+    OpenMenuAt(0);
+    ClickMenuItem(32807);
+    sqlite3_exec(other_program, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other_program);
+    ASSERT_EQ(host_.questions().size(), 1u);
+    EXPECT_EQ(host_.questions()[0].caption, Text(245));
+    EXPECT_EQ(host_.questions()[0].text, Text(245));
+    EXPECT_EQ(StaticText(1351), Q("2/2页"));
+    EXPECT_EQ(List()->ItemCount(), 10000);
+    EXPECT_EQ(Cell(9999, 1), Q("n020000.com"));
+    EXPECT_FALSE(Button(1166)->isEnabled());
+    EXPECT_EQ(store_.GetTotalCount(), 20000);
+  });
+}
+
 class FollowedFilterTest : public FollowedPageTest {
  protected:
   FollowedFilterTest() {
