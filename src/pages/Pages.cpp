@@ -1,6 +1,7 @@
 #include "pages/Pages.h"
 
 #include "pages/CDialogMakeDomainName.h"
+#include "pages/CDialogMyDomainName.h"
 #include "pages/CDialogOtherDomainName.h"
 #include "pages/CDialogParseDomainName.h"
 #include "pages/CDialogSearchDomainName.h"
@@ -11,6 +12,7 @@ namespace {
 
 constexpr unsigned kGeneratorPage = 130;
 constexpr unsigned kQueryPage = 131;
+constexpr unsigned kMyDomainsPage = 132;
 constexpr unsigned kFollowedPage = 133;
 constexpr unsigned kAnalyzerPage = 134;
 
@@ -23,6 +25,8 @@ CSKDialog* Create(unsigned template_id, QWidget* parent) {
       return new CDialogMakeDomainName(parent);
     case kQueryPage:
       return new CDialogSearchDomainName(parent);
+    case kMyDomainsPage:
+      return new CDialogMyDomainName(parent);
     case kFollowedPage:
       return new CDialogOtherDomainName(parent);
     case kAnalyzerPage:

@@ -2,14 +2,11 @@
 
 #include <stdlib.h>
 
-#include <QApplication>
-#include <QContextMenuEvent>
-#include <QDir>
 #include <QMenu>
-#include <QPainter>
 #include <QTest>
 #include <chrono>
 
+#include "ListPageDriving.h"
 #include "app/MainWindowLoop.h"
 #include "base/StrRes.h"
 #include "pages/CDialogSearchDomainName.h"
@@ -80,45 +77,20 @@ QString QueryPageTest::Cell(int row, int column) const {
   return List()->model()->index(row, column).data().toString();
 }
 
-QStringList QueryPageTest::Column(int column) const {
-  QStringList texts;
-  for (int row = 0; row < List()->ItemCount(); ++row) texts << Cell(row, column);
-  return texts;
-}
+QStringList QueryPageTest::Column(int column) const { return ColumnTexts(List(), column); }
 
 QMenu* QueryPageTest::OpenMenuAt(int row) {
-  CSKListCtrl* list = List();
-  const int y = row >= 0 ? list->rowViewportPosition(row) + 5
-                         : list->viewport()->height() - 5;  // below every row of a short list
-  const QPoint point(60, y);
-  // The right button selects the row; the window system then asks for the context menu.
-  QTest::mouseClick(list->viewport(), Qt::RightButton, {}, point);
-  QContextMenuEvent request(QContextMenuEvent::Mouse, point, list->viewport()->mapToGlobal(point));
-  QApplication::sendEvent(list->viewport(), &request);
-  QMenu* menu = Page()->ContextMenu();
-  EXPECT_TRUE(WaitUntil([menu] { return menu->isVisible(); }));
-  return menu;
+  return OpenContextMenu(List(), Page()->ContextMenu(), row);
 }
 
 QAction* QueryPageTest::MenuAction(int id) const {
-  for (QAction* action : Page()->ContextMenu()->actions()) {
-    if (action->data().toInt() == id) return action;
-  }
-  ADD_FAILURE() << "no menu item " << id;
-  return nullptr;
+  return test::MenuAction(Page()->ContextMenu(), id);
 }
 
-void QueryPageTest::ClickMenuItem(int id) {
-  QMenu* menu = Page()->ContextMenu();
-  QAction* action = MenuAction(id);
-  ASSERT_TRUE(menu->isVisible());
-  ASSERT_NE(action, nullptr);
-  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-}
+void QueryPageTest::ClickMenuItem(int id) { test::ClickMenuItem(Page()->ContextMenu(), id); }
 
 void QueryPageTest::ClickRow(int row, Qt::KeyboardModifiers modifiers) {
-  const QRect cell = List()->visualRect(List()->model()->index(row, 1));
-  QTest::mouseClick(List()->viewport(), Qt::LeftButton, modifiers, cell.center());
+  test::ClickRow(List(), row, modifiers);
 }
 
 void QueryPageTest::AddNames(const QStringList& lines) {
@@ -148,16 +120,8 @@ bool QueryPageTest::WaitForIdle() {
       20s);
 }
 
-// The window as the user sees it, with the context menu drawn over it when it is open.
 void QueryPageTest::Screenshot(const QString& name) {
-  QImage image = window_.grab().toImage();
-  QMenu* menu = Page()->ContextMenu();
-  if (menu->isVisible()) {
-    QPainter painter(&image);
-    painter.drawImage(window_.mapFromGlobal(menu->pos()), menu->grab().toImage());
-  }
-  QDir().mkpath(QStringLiteral(TESSARO_SCREENSHOT_DIR));
-  image.save(QStringLiteral(TESSARO_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
+  SaveWindowScreenshot(window_, Page()->ContextMenu(), name);
 }
 
 }  // namespace tessaro::test

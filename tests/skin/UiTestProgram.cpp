@@ -16,6 +16,8 @@
 // Fontconfig keeps its caches for the life of the process; LeakSanitizer would report them.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace tessaro::test {
 
 QApplication& UiApplication() {

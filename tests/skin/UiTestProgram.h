@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QString>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "support/TempProgramDir.h"
 
 class QWidget;
+
+// Failures show texts as text.
+void PrintTo(const QString& text, std::ostream* out);
 
 namespace tessaro::test {
 

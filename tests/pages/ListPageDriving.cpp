@@ -1,0 +1,68 @@
+#include "ListPageDriving.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QMenu>
+#include <QPainter>
+#include <QTest>
+
+#include "app/MainWindowLoop.h"
+#include "skin/CSKListCtrl.h"
+
+namespace tessaro::test {
+
+QMenu* OpenContextMenu(CSKListCtrl* list, QMenu* menu, int row) {
+  if (row >= 0) list->scrollTo(list->model()->index(row, 0));
+  const int y = row >= 0 ? list->rowViewportPosition(row) + 5 : list->viewport()->height() - 5;
+  const QPoint point(60, y);
+  // The right button selects the row; the window system then asks for the context menu.
+  QTest::mouseClick(list->viewport(), Qt::RightButton, {}, point);
+  QContextMenuEvent request(QContextMenuEvent::Mouse, point, list->viewport()->mapToGlobal(point));
+  QApplication::sendEvent(list->viewport(), &request);
+  EXPECT_TRUE(WaitUntil([menu] { return menu->isVisible(); }));
+  return menu;
+}
+
+QAction* MenuAction(const QMenu* menu, int id) {
+  for (QAction* action : menu->actions()) {
+    if (action->data().toInt() == id) return action;
+  }
+  ADD_FAILURE() << "no menu item " << id;
+  return nullptr;
+}
+
+void ClickMenuItem(QMenu* menu, int id) {
+  QAction* action = MenuAction(menu, id);
+  ASSERT_TRUE(menu->isVisible());
+  ASSERT_NE(action, nullptr);
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+}
+
+void ClickRow(CSKListCtrl* list, int row, Qt::KeyboardModifiers modifiers) {
+  list->scrollTo(list->model()->index(row, 0));
+  const QRect cell = list->visualRect(list->model()->index(row, 1));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, cell.center());
+}
+
+QStringList ColumnTexts(const CSKListCtrl* list, int column) {
+  QStringList texts;
+  for (int row = 0; row < list->ItemCount(); ++row) {
+    texts << list->model()->index(row, column).data().toString();
+  }
+  return texts;
+}
+
+void SaveWindowScreenshot(QWidget& window, QMenu* menu, const QString& name) {
+  QImage image = window.grab().toImage();
+  if (menu->isVisible()) {
+    QPainter painter(&image);
+    painter.drawImage(window.mapFromGlobal(menu->pos()), menu->grab().toImage());
+  }
+  QDir().mkpath(QStringLiteral(TESSARO_SCREENSHOT_DIR));
+  image.save(QStringLiteral(TESSARO_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
+}
+
+}  // namespace tessaro::test
