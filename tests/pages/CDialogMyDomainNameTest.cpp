@@ -22,6 +22,7 @@
 #include "base/TextFormat.h"
 #include "export/WorkbookReader.h"
 #include "pages/CDialogMyDomainName.h"
+#include "platform/FileLock.h"
 #include "registrar/AccountStore.h"
 #include "registrar/DomainSync.h"
 #include "skin/CSKEdit.h"
@@ -294,6 +295,23 @@ TEST_F(MyDomainsPageTest, StoppingPartWayRestoresTheButtonAndChangesNothing) {
     registrar_.SetFaultPlan({});
     SynchroniseAndReadLog();
     EXPECT_EQ(PageLabel(), Q("1/3页"));
+  });
+}
+
+// The command line synchronises the same program directory: the page's run is refused, and its
+// log says why.
+TEST_F(MyDomainsPageTest, ASynchronisationWhileAnotherRunsIsRefusedAndSaysSo) {
+  PutNumberedDomains(1, 10);
+  BindAccount();
+  Run([&] {
+    {
+      const FileLock other_run("sync.lock");
+      ASSERT_TRUE(other_run.held());
+      EXPECT_EQ(SynchroniseAndReadLog(), Text(438));
+      EXPECT_EQ(List()->ItemCount(), 0);
+    }
+    SynchroniseAndReadLog();
+    EXPECT_EQ(List()->ItemCount(), 10);
   });
 }
 
