@@ -632,10 +632,19 @@ TEST_F(MyDomainsPageTest, ExportsSelectedAndAllDomainsToTxtAndWorkbooks) {
     ASSERT_EQ(sheets.size(), 1u);
     EXPECT_EQ(sheets[0].rows.size(), 121u);
 
-    ASSERT_EQ(host_.file_requests().size(), 4u);
+    // Ctrl+A in the list selects the whole page.
+    QTest::keyClick(List(), Qt::Key_A, Qt::ControlModifier);
+    host_.AnswerNextFile(QString::fromStdString((program_.path() / "page.txt").string()));
+    host_.AnswerNextBox(kIdNo);
+    OpenMenuAt(0);
+    ClickMenuItem(32782);
+    ASSERT_TRUE(ReadFileBytes(program_.path() / "page.txt", &bytes));
+    EXPECT_EQ(QString::fromStdString(bytes), Column(0).join(Q("\r\n")) + Q("\r\n"));
+
+    ASSERT_EQ(host_.file_requests().size(), 5u);
     EXPECT_EQ(host_.file_requests()[0].default_name, Q("文档01"));
     EXPECT_EQ(host_.file_requests()[1].default_name, Q("表格01"));
-    ASSERT_EQ(host_.questions().size(), 4u);
+    ASSERT_EQ(host_.questions().size(), 5u);
     for (const auto& question : host_.questions()) EXPECT_EQ(question.caption, Text(513));
   });
 }
