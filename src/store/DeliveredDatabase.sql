@@ -1,16 +1,14 @@
 -- The database delivered with the program. No column aliases the rowid: the stores select it
--- under the name "rowid". The indexes only speed up paging and the expiry counts; the prefix
--- beside the expiration date lets a keyword filter sorted by date run on the index alone. The
--- followed domains' two sort indexes also hold the prefix and the suffix, which every page filter
--- tests, and the owned domain's name its prefix, so a page far down the list skips the rows before
--- it in the index without reading them. An owned
+-- under the name "rowid". The indexes only speed up paging and the expiry counts. The two sort
+-- indexes of each domain list also hold the prefix and the suffix, which every page filter tests,
+-- so a page far down the list skips the rows before it in the index without reading them. An owned
 -- domain is one row per account and domain id: the synchronisation relies on it.
 CREATE TABLE my_domain_name(domain_name_id INTEGER, domain_name TEXT, prefix TEXT, suffix TEXT,
   status TEXT, registrant_organization TEXT, registrant_name TEXT, registration_date TEXT,
   expiration_date TEXT, template TEXT, my_group TEXT, name_server TEXT, is_regist_remind TEXT,
   is_auto_renew TEXT, name_remarks TEXT, varnel_id TEXT, record_update_time TEXT);
-CREATE INDEX my_domain_name_expiration ON my_domain_name(expiration_date, prefix);
-CREATE INDEX my_domain_name_domain ON my_domain_name(domain_name, prefix);
+CREATE INDEX my_domain_name_expiration ON my_domain_name(expiration_date, prefix, suffix);
+CREATE INDEX my_domain_name_domain ON my_domain_name(domain_name, prefix, suffix);
 CREATE INDEX my_domain_name_id ON my_domain_name(domain_name_id);
 CREATE UNIQUE INDEX my_domain_name_account_id ON my_domain_name(varnel_id, domain_name_id);
 

@@ -2,14 +2,11 @@
 
 #include <stdlib.h>
 
-#include <QApplication>
-#include <QContextMenuEvent>
-#include <QDir>
 #include <QMenu>
-#include <QPainter>
 #include <QTest>
 #include <chrono>
 
+#include "ListPageDriving.h"
 #include "app/MainWindowLoop.h"
 #include "base/StrRes.h"
 #include "base/TextFormat.h"
@@ -126,11 +123,7 @@ QString FollowedPageTest::Cell(int row, int column) const {
   return List()->model()->index(row, column).data().toString();
 }
 
-QStringList FollowedPageTest::Column(int column) const {
-  QStringList texts;
-  for (int row = 0; row < List()->ItemCount(); ++row) texts << Cell(row, column);
-  return texts;
-}
+QStringList FollowedPageTest::Column(int column) const { return ColumnTexts(List(), column); }
 
 WhoisResult FollowedPageTest::Stored(int row_id) const {
   WhoisResult record;
@@ -140,16 +133,10 @@ WhoisResult FollowedPageTest::Stored(int row_id) const {
 
 void FollowedPageTest::Click(int id) { QTest::mouseClick(Page()->Control(id), Qt::LeftButton); }
 
-void FollowedPageTest::ClickHeader(int column) {
-  CSKHeaderCtrl* header = List()->Header();
-  const int x = header->sectionViewportPosition(column) + 10;
-  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, 10));
-}
+void FollowedPageTest::ClickHeader(int column) { test::ClickHeader(List(), column); }
 
 void FollowedPageTest::ClickRow(int row, Qt::KeyboardModifiers modifiers) {
-  List()->scrollTo(List()->model()->index(row, 1));
-  const QRect cell = List()->visualRect(List()->model()->index(row, 1));
-  QTest::mouseClick(List()->viewport(), Qt::LeftButton, modifiers, cell.center());
+  test::ClickRow(List(), row, modifiers);
 }
 
 void FollowedPageTest::SelectAll() {
@@ -158,42 +145,17 @@ void FollowedPageTest::SelectAll() {
 }
 
 QMenu* FollowedPageTest::OpenMenuAt(int row) {
-  CSKListCtrl* list = List();
-  if (row >= 0) list->scrollTo(list->model()->index(row, 1));
-  const int y = row >= 0 ? list->rowViewportPosition(row) + 5
-                         : list->viewport()->height() - 5;  // below every row of a short list
-  const QPoint point(60, y);
-  // The right button selects the row; the window system then asks for the context menu.
-  QTest::mouseClick(list->viewport(), Qt::RightButton, {}, point);
-  QContextMenuEvent request(QContextMenuEvent::Mouse, point, list->viewport()->mapToGlobal(point));
-  QApplication::sendEvent(list->viewport(), &request);
-  QMenu* menu = Page()->ContextMenu();
-  EXPECT_TRUE(WaitUntil([menu] { return menu->isVisible(); }));
-  return menu;
+  return OpenContextMenu(List(), Page()->ContextMenu(), row);
 }
 
 QAction* FollowedPageTest::MenuAction(int id) const {
-  for (QAction* action : Page()->ContextMenu()->actions()) {
-    if (action->data().toInt() == id) return action;
-  }
-  ADD_FAILURE() << "no menu item " << id;
-  return nullptr;
+  return test::MenuAction(Page()->ContextMenu(), id);
 }
 
-void FollowedPageTest::ClickMenuItem(int id) {
-  QMenu* menu = Page()->ContextMenu();
-  QAction* action = MenuAction(id);
-  ASSERT_TRUE(menu->isVisible());
-  ASSERT_NE(action, nullptr);
-  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-}
+void FollowedPageTest::ClickMenuItem(int id) { test::ClickMenuItem(Page()->ContextMenu(), id); }
 
 void FollowedPageTest::TypeInto(int id, const QString& text) {
-  auto* edit = Page()->Control<CSKEdit>(id);
-  edit->setFocus();
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Delete);
-  TypeText(edit, text);
+  ReplaceText(Page()->Control<CSKEdit>(id), text);
 }
 
 void FollowedPageTest::Jump(const QString& text) {
@@ -213,18 +175,7 @@ bool FollowedPageTest::WaitForRequeryIdle() {
 // The window as the user sees it, with the context menu or a dialog drawn over it where they
 // stand.
 void FollowedPageTest::Screenshot(const QString& name, QWidget* dialog) {
-  QImage image = window_.grab().toImage();
-  QPainter painter(&image);
-  QMenu* menu = Page()->ContextMenu();
-  if (menu->isVisible()) {
-    painter.drawImage(window_.mapFromGlobal(menu->pos()), menu->grab().toImage());
-  }
-  if (dialog != nullptr) {
-    painter.drawImage(window_.mapFromGlobal(dialog->pos()), dialog->grab().toImage());
-  }
-  painter.end();
-  QDir().mkpath(QStringLiteral(TESSARO_SCREENSHOT_DIR));
-  image.save(QStringLiteral(TESSARO_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
+  SaveWindowScreenshot(window_, Page()->ContextMenu(), name, dialog);
 }
 
 }  // namespace tessaro::test

@@ -5,12 +5,15 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QTest>
 
 #include "app/MainWindowLoop.h"
+#include "skin/CSKHeaderCtrl.h"
 #include "skin/CSKListCtrl.h"
+#include "skin/UiTestProgram.h"
 
 namespace tessaro::test {
 
@@ -47,6 +50,19 @@ void ClickRow(CSKListCtrl* list, int row, Qt::KeyboardModifiers modifiers) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, cell.center());
 }
 
+void ClickHeader(CSKListCtrl* list, int column) {
+  CSKHeaderCtrl* header = list->Header();
+  const int x = header->sectionViewportPosition(column) + 10;
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, 10));
+}
+
+void ReplaceText(QLineEdit* edit, const QString& text) {
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Delete);
+  TypeText(edit, text);
+}
+
 QStringList ColumnTexts(const CSKListCtrl* list, int column) {
   QStringList texts;
   for (int row = 0; row < list->ItemCount(); ++row) {
@@ -55,12 +71,16 @@ QStringList ColumnTexts(const CSKListCtrl* list, int column) {
   return texts;
 }
 
-void SaveWindowScreenshot(QWidget& window, QMenu* menu, const QString& name) {
+void SaveWindowScreenshot(QWidget& window, QMenu* menu, const QString& name, QWidget* dialog) {
   QImage image = window.grab().toImage();
+  QPainter painter(&image);
   if (menu->isVisible()) {
-    QPainter painter(&image);
     painter.drawImage(window.mapFromGlobal(menu->pos()), menu->grab().toImage());
   }
+  if (dialog != nullptr) {
+    painter.drawImage(window.mapFromGlobal(dialog->pos()), dialog->grab().toImage());
+  }
+  painter.end();
   QDir().mkpath(QStringLiteral(TESSARO_SCREENSHOT_DIR));
   image.save(QStringLiteral(TESSARO_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
 }

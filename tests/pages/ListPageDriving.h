@@ -5,6 +5,7 @@
 #include <Qt>
 
 class QAction;
+class QLineEdit;
 class QMenu;
 class QWidget;
 
@@ -24,10 +25,15 @@ QAction* MenuAction(const QMenu* menu, int id);
 void ClickMenuItem(QMenu* menu, int id);
 // Clicks the row, scrolled into view; with Ctrl held it is added to the selection.
 void ClickRow(CSKListCtrl* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Clicks the title of the column.
+void ClickHeader(CSKListCtrl* list, int column);
+// Replaces the text of the edit as a user does: focus, select all, delete, type.
+void ReplaceText(QLineEdit* edit, const QString& text);
 // The texts of a column, row by row.
 QStringList ColumnTexts(const CSKListCtrl* list, int column);
-// Saves the window as the user sees it, with the menu drawn over it while it is open, as
-// build/screenshots/<name>.png.
-void SaveWindowScreenshot(QWidget& window, QMenu* menu, const QString& name);
+// Saves the window as the user sees it, with the menu drawn over it while it is open and the
+// dialog in front of it when one is given, as build/screenshots/<name>.png.
+void SaveWindowScreenshot(QWidget& window, QMenu* menu, const QString& name,
+                          QWidget* dialog = nullptr);
 
 }  // namespace tessaro::test

@@ -129,11 +129,7 @@ bool MyDomainsPageTest::WaitForSyncIdle() {
       20s);
 }
 
-void MyDomainsPageTest::ClickHeader(int column) {
-  CSKHeaderCtrl* header = List()->Header();
-  const int x = header->sectionViewportPosition(column) + 10;
-  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, 10));
-}
+void MyDomainsPageTest::ClickHeader(int column) { test::ClickHeader(List(), column); }
 
 void MyDomainsPageTest::ClickRow(int row, Qt::KeyboardModifiers modifiers) {
   test::ClickRow(List(), row, modifiers);
@@ -151,10 +147,7 @@ void MyDomainsPageTest::ClickMenuItem(int id) { test::ClickMenuItem(Page()->Cont
 
 void MyDomainsPageTest::TypeInto(int id, const QString& text, bool enter) {
   auto* edit = Page()->Control<QLineEdit>(id);
-  edit->setFocus();
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Delete);
-  TypeText(edit, text);
+  ReplaceText(edit, text);
   if (enter) QTest::keyClick(edit, Qt::Key_Return);
 }
 
