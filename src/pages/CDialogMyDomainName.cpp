@@ -19,6 +19,7 @@
 #include "pages/ExportFileDialog.h"
 #include "pages/PagingBar.h"
 #include "pages/ShowExportResult.h"
+#include "pages/SortMarks.h"
 #include "registrar/AccountStore.h"
 #include "registrar/DomainSync.h"
 #include "skin/CSKHeaderCtrl.h"
@@ -321,29 +322,17 @@ void CDialogMyDomainName::OnShowAll() {
 
 void CDialogMyDomainName::OnColumnClick(int column) {
   if (column < 0 || column >= kColumnCount) return;
-  DomainFilter& filter = store_.filter();
-  if (column == filter.sort_column) {
-    filter.ascending = !filter.ascending;
-  } else {
-    filter.sort_column = column;
-    filter.ascending = true;
-  }
+  store_.filter().SortBy(column);
   SetSortMarks();
   pages_.GoTo(1);
   paging_->Show();
   ReloadRows();
 }
 
-// The sorted column's title ends in "△" when it is sorted ascending, "▽" when descending.
 void CDialogMyDomainName::SetSortMarks() {
-  CSKListCtrl* list = List();
-  const DomainFilter& filter = store_.filter();
-  for (int column = 0; column < kColumnCount; ++column) {
-    QString title = QText(kColumns[column].title);
-    if (column == filter.sort_column) title += filter.ascending ? u'△' : u'▽';
-    list->SetColumnTitle(column, title);
-  }
-  list->Header()->SetSortedItem(filter.sort_column);
+  QStringList titles;
+  for (const Column& column : kColumns) titles << QText(column.title);
+  ShowSortMarks(List(), titles, store_.filter());
 }
 
 void CDialogMyDomainName::OnContextMenu(const QPoint& position) {

@@ -18,6 +18,7 @@
 #include "pages/ExportFileDialog.h"
 #include "pages/PagingBar.h"
 #include "pages/ShowExportResult.h"
+#include "pages/SortMarks.h"
 #include "skin/CSKHeaderCtrl.h"
 #include "skin/CSKImageButton.h"
 #include "skin/CSKListCtrl.h"
@@ -54,8 +55,6 @@ constexpr int kColumnWidths[] = {0, 100, 100, 100, 100, 100, 100, 100, 100, 150,
 constexpr int kColumnCount = static_cast<int>(std::size(kColumnWidths));
 // Column c (1 to 10) shows field c + 1 of the record; column 0 is hidden.
 constexpr int kFieldOffset = 1;
-constexpr char16_t kAscendingMark = u'△';
-constexpr char16_t kDescendingMark = u'▽';
 
 constexpr int kNotSavedText = 245;
 constexpr int kNoneSelectedText = 595;
@@ -168,16 +167,10 @@ void CDialogOtherDomainName::InsertColumns() {
   SetSortMarks();
 }
 
-// The sorted column's title ends in "△" when it is sorted ascending, "▽" when descending.
 void CDialogOtherDomainName::SetSortMarks() {
-  CSKListCtrl* list = List();
-  const DomainFilter& filter = store_.filter();
-  for (int column = 1; column < kColumnCount; ++column) {
-    QString title = QText(kFirstColumnTitle + column);
-    if (column == filter.sort_column) title += filter.ascending ? kAscendingMark : kDescendingMark;
-    list->SetColumnTitle(column, title);
-  }
-  list->Header()->SetSortedItem(filter.sort_column);
+  QStringList titles;
+  for (int column = 0; column < kColumnCount; ++column) titles << QText(kFirstColumnTitle + column);
+  ShowSortMarks(List(), titles, store_.filter());
 }
 
 QString CDialogOtherDomainName::CellText(int row, int column) const {
@@ -281,13 +274,7 @@ void CDialogOtherDomainName::OnShowAll() {
 
 void CDialogOtherDomainName::OnColumnClick(int column) {
   if (column <= 0 || column >= kColumnCount) return;
-  DomainFilter& filter = store_.filter();
-  if (column == filter.sort_column) {
-    filter.ascending = !filter.ascending;
-  } else {
-    filter.sort_column = column;
-    filter.ascending = true;
-  }
+  store_.filter().SortBy(column);
   SetSortMarks();
   cursor_.GoTo(1);
   paging_->Show();

@@ -56,6 +56,11 @@ void DomainFilter::ResetCriteria() {
   ascending = direction;
 }
 
+void DomainFilter::SortBy(int column) {
+  ascending = column == sort_column ? !ascending : true;
+  sort_column = column;
+}
+
 std::u16string DomainFilter::WhereClause() const {
   std::u16string where = FormatText(u" WHERE length(prefix) >= %d ", {std::int64_t{prefix_min}});
   if (prefix_max != 0) {

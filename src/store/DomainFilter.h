@@ -27,6 +27,9 @@ struct DomainFilter {
 
   // Empties the texts and zeroes the keyword position and prefix lengths; the sort stays.
   void ResetCriteria();
+  // A click on a list's column title: the sorted column turns its direction, another column
+  // becomes the sorted one, ascending.
+  void SortBy(int column);
 
   // The WHERE text both stores share: prefix lengths, the date ranges (only when both ends are
   // given; compared by the first ten characters, the day, so both end days are included

@@ -105,6 +105,21 @@ TEST(DomainFilterTest, ResetKeepsTheSort) {
   EXPECT_FALSE(filter.ascending);
 }
 
+// Clicks on column titles: the sorted column turns, another one starts ascending.
+TEST(DomainFilterTest, SortByTurnsTheSortedColumnAndStartsAnotherAscending) {
+  DomainFilter filter;
+  const struct {
+    int clicked;
+    int column;
+    bool ascending;
+  } kClicks[] = {{0, 0, false}, {0, 0, true}, {5, 5, true}, {5, 5, false}, {2, 2, true}};
+  for (const auto& click : kClicks) {
+    filter.SortBy(click.clicked);
+    EXPECT_EQ(filter.sort_column, click.column) << click.clicked;
+    EXPECT_EQ(filter.ascending, click.ascending) << click.clicked;
+  }
+}
+
 // The two boxes are read as a stream reads numbers; a maximum of 0 is no limit.
 TEST(DomainFilterTest, PrefixLengthsAreReadAsTheBoxesHoldThem) {
   const struct {
