@@ -1,12 +1,10 @@
 #include "pages/CDialogMyDomainName.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QMenu>
 #include <QProgressBar>
 #include <algorithm>
 #include <climits>
-#include <filesystem>
 #include <initializer_list>
 
 #include "base/Messages.h"
@@ -16,9 +14,8 @@
 #include "pages/CDialogSeeMyInfo.h"
 #include "pages/CDialogUpdateLog.h"
 #include "pages/DomainFilterForm.h"
-#include "pages/ExportFileDialog.h"
+#include "pages/DomainListExport.h"
 #include "pages/PagingBar.h"
-#include "pages/ShowExportResult.h"
 #include "pages/SortMarks.h"
 #include "registrar/AccountStore.h"
 #include "registrar/DomainSync.h"
@@ -104,13 +101,7 @@ constexpr Column kColumns[] = {
 };
 constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
 
-enum Command {
-  kExportSelectedTxt = 32782,
-  kExportSelectedExcel = 32783,
-  kExportAllTxt = 32784,
-  kExportAllExcel = 32785,
-  kViewInfo = 32802,
-};
+constexpr int kViewInfo = 32802;
 
 const std::u16string& Text(int number) { return StrRes::Instance().Get(number); }
 QString QText(int number) { return QString::fromStdU16String(Text(number)); }
@@ -359,31 +350,16 @@ void CDialogMyDomainName::OnView(int row) {
 }
 
 void CDialogMyDomainName::OnExport(int id) {
-  const bool selected = id == kExportSelectedTxt || id == kExportSelectedExcel;
-  const bool workbook = id == kExportSelectedExcel || id == kExportAllExcel;
-  if (!selected && id != kExportAllTxt && id != kExportAllExcel) return;
-  std::vector<std::u16string> names;
   std::vector<int> row_ids;
-  if (selected) {
-    for (int row : List()->SelectedRows()) {
-      names.push_back(rows_[row].domain_name);
-      row_ids.push_back(SqlText::ParseDecimal(rows_[row].row_id));
-    }
-    if (names.empty()) return;
-  } else if (store_.GetTotalCount() == 0) {
-    return;
+  std::vector<std::u16string> names;
+  for (int row : List()->SelectedRows()) {
+    row_ids.push_back(SqlText::ParseDecimal(rows_[row].row_id));
+    names.push_back(rows_[row].domain_name);
   }
-  const QString path =
-      workbook ? ExportFileDialog::AskWorkbookPath() : ExportFileDialog::AskTxtPath();
-  if (path.isEmpty()) return;
-  const std::filesystem::path file(path.toStdU16String());
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  if (!selected && workbook) store_.GetAllRowIDs(&row_ids);
-  const bool written = workbook   ? ExcelExport::ExportMyDomainsExcel(row_ids, file)
-                       : selected ? TxtExport::ExportNameListTxt(names, file)
-                                  : TxtExport::ExportAllMyNamesTxt(file);
-  QApplication::restoreOverrideCursor();
-  ShowExportResult(written, path);
+  ExportDomainList(id, row_ids, names,
+                   {[this] { return store_.GetTotalCount(); },
+                    [this](std::vector<int>* all) { store_.GetAllRowIDs(all); },
+                    ExcelExport::ExportMyDomainsExcel, TxtExport::ExportAllMyNamesTxt});
 }
 
 void CDialogMyDomainName::OnSyncButton() {

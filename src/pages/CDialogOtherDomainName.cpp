@@ -1,12 +1,9 @@
 #include "pages/CDialogOtherDomainName.h"
 
-#include <QApplication>
 #include <QMenu>
 #include <QProgressBar>
 #include <QShowEvent>
 #include <algorithm>
-#include <filesystem>
-#include <iterator>
 
 #include "base/Messages.h"
 #include "base/StrRes.h"
@@ -15,9 +12,8 @@
 #include "export/TxtExport.h"
 #include "pages/CDialogNewOrUpdate.h"
 #include "pages/DomainFilterForm.h"
-#include "pages/ExportFileDialog.h"
+#include "pages/DomainListExport.h"
 #include "pages/PagingBar.h"
-#include "pages/ShowExportResult.h"
 #include "pages/SortMarks.h"
 #include "skin/CSKHeaderCtrl.h"
 #include "skin/CSKImageButton.h"
@@ -75,28 +71,11 @@ constexpr char16_t kSearchUsage[] = u"search_other_domain";
 constexpr char16_t kRequeryUsage[] = u"whois_research";
 
 enum Command {
-  kExportSelectedTxt = 32782,
-  kExportSelectedExcel = 32783,
-  kExportAllTxt = 32784,
-  kExportAllExcel = 32785,
   kViewInfo = 32802,
   kAddInfo = 32807,
   kEditInfo = 32808,
   kDeleteSelected = 32809,
   kDeleteAll = 32827,
-};
-
-// Which rows an export writes, and whether to a workbook or a TXT list.
-struct ExportCommand {
-  int id;
-  bool selected;
-  bool workbook;
-};
-constexpr ExportCommand kExports[] = {
-    {kExportSelectedTxt, true, false},
-    {kExportSelectedExcel, true, true},
-    {kExportAllTxt, false, false},
-    {kExportAllExcel, false, true},
 };
 
 const std::u16string& Text(int number) { return StrRes::Instance().Get(number); }
@@ -399,31 +378,16 @@ void CDialogOtherDomainName::AfterDeleting(bool deleted) {
 }
 
 void CDialogOtherDomainName::OnExport(int id) {
-  const auto command = std::find_if(std::begin(kExports), std::end(kExports),
-                                    [id](const ExportCommand& e) { return e.id == id; });
-  if (command == std::end(kExports)) return;
   std::vector<int> row_ids;
   std::vector<std::u16string> names;
-  if (command->selected) {
-    for (int row : List()->SelectedRows()) {
-      row_ids.push_back(RowIdAt(row));
-      names.push_back(rows_[row].domain);
-    }
-    if (row_ids.empty()) return;
-  } else if (store_.GetTotalCount() == 0) {
-    return;
+  for (int row : List()->SelectedRows()) {
+    row_ids.push_back(RowIdAt(row));
+    names.push_back(rows_[row].domain);
   }
-  const QString path =
-      command->workbook ? ExportFileDialog::AskWorkbookPath() : ExportFileDialog::AskTxtPath();
-  if (path.isEmpty()) return;
-  const std::filesystem::path file(path.toStdU16String());
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  if (!command->selected && command->workbook) store_.GetAllRowIDs(&row_ids);
-  const bool written = command->workbook   ? ExcelExport::ExportFollowedDomainsExcel(row_ids, file)
-                       : command->selected ? TxtExport::ExportNameListTxt(names, file)
-                                           : TxtExport::ExportAllFollowedNamesTxt(file);
-  QApplication::restoreOverrideCursor();
-  ShowExportResult(written, path);
+  ExportDomainList(id, row_ids, names,
+                   {[this] { return store_.GetTotalCount(); },
+                    [this](std::vector<int>* all) { store_.GetAllRowIDs(all); },
+                    ExcelExport::ExportFollowedDomainsExcel, TxtExport::ExportAllFollowedNamesTxt});
 }
 
 void CDialogOtherDomainName::OnRequery() {
