@@ -11,15 +11,15 @@
 //   cmake --build build --target my_domains_page_bench && build/bench/my_domains_page_bench
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <iostream>
 
+#include "PageBenchProgram.h"
 #include "app/CMainDlg.h"
 #include "app/GuiMessageSink.h"
 #include "base/MessageSink.h"
@@ -29,11 +29,8 @@
 #include "skin/CSKHeaderCtrl.h"
 #include "skin/CSKImageButton.h"
 #include "skin/CSKListCtrl.h"
-#include "skin/SkinLook.h"
-#include "skin/UiConfig.h"
 #include "store/MyDomainStore.h"
 #include "store/SqliteDb.h"
-#include "support/TempProgramDir.h"
 
 namespace tessaro {
 namespace {
@@ -238,16 +235,7 @@ BENCHMARK(BM_StoreSortedPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace tessaro
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  tessaro::SkinLook::InstallApplicationLook(application);
-  // A copy of the built program directory, so the runs fill and count in its database only.
-  setenv("TESSARO_BIN_DIR", TESSARO_BIN_DIR, 0);
-  tessaro::test::TempProgramDir program(
-      tessaro::test::TempProgramDir::Contents::kInstalledResources);
-  std::filesystem::copy(std::filesystem::path(TESSARO_BIN_DIR) / "skin", program.path() / "skin",
-                        std::filesystem::copy_options::recursive);
-  tessaro::UiConfig::Instance().Load();
+  tessaro::bench::PageBenchProgram program(argc, argv);
   tessaro::FillTable();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -22,9 +22,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <random>
 
+#include "PageBenchProgram.h"
 #include "app/CMainDlg.h"
 #include "app/GuiMessageSink.h"
 #include "base/Messages.h"
@@ -37,11 +37,8 @@
 #include "skin/CSKListCtrl.h"
 #include "skin/CSKMultiLineEdit.h"
 #include "skin/PrivateMessageEvent.h"
-#include "skin/SkinLook.h"
-#include "skin/UiConfig.h"
 #include "startup/ResourceLoaders.h"
 #include "support/FakeWhoisServer.h"
-#include "support/TempProgramDir.h"
 
 namespace tessaro {
 namespace {
@@ -258,17 +255,8 @@ BENCHMARK(BM_RunOfFifteenWorkers)
 }  // namespace tessaro
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  tessaro::SkinLook::InstallApplicationLook(application);
-  // A copy of the built program directory: runs count their use in its database.
-  setenv("TESSARO_BIN_DIR", TESSARO_BIN_DIR, 0);
-  tessaro::test::TempProgramDir program(
-      tessaro::test::TempProgramDir::Contents::kInstalledResources);
-  std::filesystem::copy(std::filesystem::path(TESSARO_BIN_DIR) / "skin", program.path() / "skin",
-                        std::filesystem::copy_options::recursive);
+  tessaro::bench::PageBenchProgram program(argc, argv);
   tessaro::RegisterResourceLoaders();
-  tessaro::UiConfig::Instance().Load();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
