@@ -18,8 +18,8 @@ std::string ShellQuote(const std::string& text) {
   return quoted + "'";
 }
 
-// The reader's JSON for the workbook; null after a failure of the current test.
-Json::Value RunReader(const std::filesystem::path& path, const std::string& mode) {
+// The reader's output for the workbook; nothing after a failure of the current test.
+std::string RunReaderText(const std::filesystem::path& path, const std::string& mode) {
   const std::string command = std::string(kPython) + " " + ShellQuote(TESSARO_READ_XLSX_SCRIPT) +
                               mode + " " + ShellQuote(path.string());
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
@@ -29,10 +29,20 @@ Json::Value RunReader(const std::filesystem::path& path, const std::string& mode
   while (pipe && (count = fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
     output.append(buffer, count);
   const int status = pipe ? pclose(pipe.release()) : -1;
+  if (status != 0) {
+    ADD_FAILURE() << "the reader could not read " << path;
+    return "";
+  }
+  return output;
+}
+
+// The reader's JSON for the workbook; null after a failure of the current test.
+Json::Value RunReader(const std::filesystem::path& path, const std::string& mode) {
+  const std::string output = RunReaderText(path, mode);
   Json::Value json;
   std::istringstream in(output);
   std::string errors;
-  if (status != 0 || !Json::parseFromStream(Json::CharReaderBuilder(), in, &json, &errors)) {
+  if (output.empty() || !Json::parseFromStream(Json::CharReaderBuilder(), in, &json, &errors)) {
     ADD_FAILURE() << "the reader could not read " << path << ": " << errors;
     return Json::Value();
   }
@@ -61,6 +71,10 @@ std::vector<SheetLayout> ReadLayout(const std::filesystem::path& path) {
     sheets.push_back(std::move(layout));
   }
   return sheets;
+}
+
+std::string PackageParts(const std::filesystem::path& path) {
+  return RunReaderText(path, " --parts");
 }
 
 std::string CellText(const Json::Value& cell) {

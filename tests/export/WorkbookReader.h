@@ -33,6 +33,10 @@ struct SheetLayout {
 // reader cannot open the workbook.
 std::vector<SheetLayout> ReadLayout(const std::filesystem::path& path);
 
+// Every part of the workbook's package but the one that holds the time of writing, as one text:
+// two workbooks written from the same rows give the same text.
+std::string PackageParts(const std::filesystem::path& path);
+
 // The cell as the test compares it: text as UTF-8, null as "<empty>", numbers in decimal.
 std::string CellText(const Json::Value& cell);
 
