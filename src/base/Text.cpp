@@ -211,6 +211,11 @@ bool IsValidUtf8(std::string_view bytes) {
   constexpr std::string_view kEncodedReplacement = "\xEF\xBF\xBD";
   size_t pos = 0;
   while (pos < bytes.size()) {
+    // Runs of ASCII, most of what the database and the network hand over, need no decoding.
+    if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
     const size_t start = pos;
     if (DecodeUtf8(bytes, &pos) == kReplacement &&
         bytes.substr(start, pos - start) != kEncodedReplacement) {

@@ -1,6 +1,7 @@
 #include <json/json.h>
 
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -83,52 +84,42 @@ bool WriteRecords(const std::vector<Record>& records, Format format,
   return WriteFileBytes(output, text);
 }
 
-// The rows of a store's list to a file: names to txt, rowids to the workbook, records to csv and
-// jsonl.
+// A store's page to a file: names to txt and rows to the workbook straight from the database in
+// one pass, records to csv and jsonl.
 template <typename Row>
-struct RowExport {
-  std::u16string (*name)(const Row& row);
+struct PageExport {
+  bool (*txt)(int page, const std::filesystem::path& path, size_t* rows);
+  bool (*workbook)(int page, const std::filesystem::path& path, size_t* rows);
+  void (*for_each_row)(int page, const std::function<void(const Row&)>& visit);
   Record (*record)(const Row& row);
-  bool (*workbook)(const std::vector<int>& row_ids, const std::filesystem::path& path);
 };
 
 template <typename Row>
-Outcome ExportRows(const std::vector<Row>& rows, const RowExport<Row>& kind, Format format,
+Outcome ExportPage(int page, const PageExport<Row>& kind, Format format,
                    const std::filesystem::path& output) {
-  if (rows.empty()) return {false, 0};
-  bool written = false;
-  if (format == Format::kTxt) {
-    std::vector<std::u16string> names;
-    for (const Row& row : rows) names.push_back(kind.name(row));
-    written = TxtExport::ExportNameListTxt(names, output);
-  } else if (format == Format::kXlsx) {
-    std::vector<int> row_ids;
-    for (const Row& row : rows) row_ids.push_back(std::stoi(Utf16ToUtf8(row.row_id)));
-    written = kind.workbook(row_ids, output);
-  } else {
-    std::vector<Record> records;
-    for (const Row& row : rows) records.push_back(kind.record(row));
-    written = WriteRecords(records, format, output);
+  size_t rows = 0;
+  if (format == Format::kTxt || format == Format::kXlsx) {
+    const bool written = (format == Format::kTxt ? kind.txt : kind.workbook)(page, output, &rows);
+    return {written, rows};
   }
-  return {written, rows.size()};
+  std::vector<Record> records;
+  kind.for_each_row(page, [&](const Row& row) { records.push_back(kind.record(row)); });
+  if (records.empty()) return {false, 0};
+  return {WriteRecords(records, format, output), records.size()};
 }
 
 Outcome ExportFollowed(int page, Format format, const std::filesystem::path& output) {
-  static const RowExport<WhoisResult> kFollowed = {
-      [](const WhoisResult& row) { return row.domain; }, WhoisRecord,
-      ExcelExport::ExportFollowedDomainsExcel};
-  std::vector<WhoisResult> rows;
-  StoreCli::ForEachFollowedRow(page, [&rows](const WhoisResult& row) { rows.push_back(row); });
-  return ExportRows(rows, kFollowed, format, output);
+  static const PageExport<WhoisResult> kFollowed = {TxtExport::ExportFollowedPageTxt,
+                                                    ExcelExport::ExportFollowedPageExcel,
+                                                    StoreCli::ForEachFollowedRow, WhoisRecord};
+  return ExportPage(page, kFollowed, format, output);
 }
 
 Outcome ExportOwned(int page, Format format, const std::filesystem::path& output) {
-  static const RowExport<MyDomainRecord> kOwned = {
-      [](const MyDomainRecord& row) { return row.domain_name; }, StoreCli::MyDomainOutput,
-      ExcelExport::ExportMyDomainsExcel};
-  std::vector<MyDomainRecord> rows;
-  StoreCli::ForEachOwnedRow(page, [&rows](const MyDomainRecord& row) { rows.push_back(row); });
-  return ExportRows(rows, kOwned, format, output);
+  static const PageExport<MyDomainRecord> kOwned = {
+      TxtExport::ExportMyDomainsPageTxt, ExcelExport::ExportMyDomainsPageExcel,
+      StoreCli::ForEachOwnedRow, StoreCli::MyDomainOutput};
+  return ExportPage(page, kOwned, format, output);
 }
 
 Outcome ExportResults(const std::vector<WhoisResult>& results, bool unregistered_only,

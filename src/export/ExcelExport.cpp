@@ -6,7 +6,6 @@
 #include "export/XlsxSheet.h"
 #include "store/MyDomainStore.h"
 #include "store/OtherDomainStore.h"
-#include "store/SqlText.h"
 
 namespace tessaro::ExcelExport {
 namespace {
@@ -35,72 +34,110 @@ void WriteWhoisRow(const WhoisResult& record, XlsxSheet* sheet) {
 
 // True when the text is the usual decimal form of a number a spreadsheet holds exactly, so the
 // number cell shows the same digits: no sign, no leading zero, at most 15 digits.
-bool IsExactNumber(std::u16string_view text) {
-  return text.size() <= kMaxExactDigits && SqlText::IsDecimalId(text) &&
-         (text.size() == 1 || text[0] != u'0');
+bool IsExactNumber(std::string_view text) {
+  return !text.empty() && text.size() <= kMaxExactDigits &&
+         text.find_first_not_of("0123456789") == std::string_view::npos &&
+         (text.size() == 1 || text[0] != '0');
 }
 
-double NumberOf(std::u16string_view digits) {
+double NumberOf(std::string_view digits) {
   double value = 0;
-  for (char16_t c : digits) value = value * 10 + (c - u'0');
+  for (char c : digits) value = value * 10 + (c - '0');
   return value;
 }
 
-void WriteMyDomainRow(const MyDomainRecord& record, XlsxSheet* sheet) {
+// A row of the stores' text reads (cells in sheet order) as the next sheet row; a row without a
+// domain name is left out, as a row that is gone is. False once the writer has failed.
+bool WriteFollowedRow(const TextRow& row, XlsxSheet* sheet) {
+  if (row.Cell(0).empty()) return true;
   sheet->NextRow();
-  const std::u16string* texts[] = {&record.domain_name,
-                                   &record.status,
-                                   &record.registrant_organization,
-                                   &record.registrant_name,
-                                   &record.registration_date,
-                                   &record.expiration_date,
-                                   &record.template_name,
-                                   &record.my_group,
-                                   &record.name_server,
-                                   &record.is_regist_remind,
-                                   &record.is_auto_renew,
-                                   &record.name_remarks};
-  for (size_t column = 0; column < std::size(texts); ++column) {
-    sheet->WriteText(static_cast<int>(column), *texts[column]);
+  for (size_t column = 0; column < kWhoisTitles.size(); ++column) {
+    sheet->WriteText(static_cast<int>(column), row.Cell(static_cast<int>(column)));
   }
-  if (IsExactNumber(record.varnel_id)) {
-    sheet->WriteNumber(kAccountIdColumn, NumberOf(record.varnel_id));
+  return sheet->ok();
+}
+
+bool WriteMyDomainRow(const TextRow& row, XlsxSheet* sheet) {
+  if (row.Cell(0).empty()) return true;
+  sheet->NextRow();
+  for (int column = 0; column < kAccountIdColumn; ++column) {
+    sheet->WriteText(column, row.Cell(column));
+  }
+  const std::string_view account = row.Cell(kAccountIdColumn);
+  if (IsExactNumber(account)) {
+    sheet->WriteNumber(kAccountIdColumn, NumberOf(account));
   } else {
-    sheet->WriteText(kAccountIdColumn, record.varnel_id);
+    sheet->WriteText(kAccountIdColumn, account);
   }
+  return sheet->ok();
+}
+
+// What a store read hands to the sheet, and how the store reads.
+struct SheetKind {
+  const char* sheet_name;
+  const std::vector<std::u16string_view>* titles;
+  bool (*write_row)(const TextRow& row, XlsxSheet* sheet);
+};
+
+const SheetKind kFollowedSheet = {"guanzhu", &kWhoisTitles, WriteFollowedRow};
+const SheetKind kMyDomainSheet = {"myname", &kMyDomainTitles, WriteMyDomainRow};
+
+// Streams the rows a store read gives into a new workbook. With counted, a read of no rows
+// writes nothing and fails, and *counted gets the number of rows read.
+template <typename Read>
+bool ExportRead(const SheetKind& kind, const std::filesystem::path& path, const Read& read,
+                size_t* counted = nullptr) {
+  XlsxSheet sheet(path, kind.sheet_name, *kind.titles);
+  size_t rows = 0;
+  const bool read_all = read([&](const TextRow& row) {
+    ++rows;
+    return kind.write_row(row, &sheet);
+  });
+  if (counted != nullptr) {
+    *counted = rows;
+    if (rows == 0) {
+      sheet.Abandon();
+      return false;
+    }
+  }
+  return sheet.Close() && read_all;
 }
 
 }  // namespace
 
 bool ExportMyDomainsExcel(const std::vector<int>& row_ids, const std::filesystem::path& path) {
   if (row_ids.empty() || path.empty()) return false;
-  XlsxSheet sheet(path, "myname", kMyDomainTitles);
-  MyDomainStore& store = MyDomainStore::Instance();
-  bool read = true;
-  for (int row_id : row_ids) {
-    if (!sheet.ok()) break;
-    MyDomainRecord record;
-    read = store.GetInfoByRowID(&record, row_id);
-    if (!read) break;
-    if (!record.domain_name.empty()) WriteMyDomainRow(record, &sheet);
-  }
-  return sheet.Close() && read;
+  return ExportRead(kMyDomainSheet, path, [&row_ids](const TextRowVisit& visit) {
+    return MyDomainStore::Instance().ReadRows(row_ids, visit);
+  });
 }
 
 bool ExportFollowedDomainsExcel(const std::vector<int>& row_ids,
                                 const std::filesystem::path& path) {
   if (row_ids.empty() || path.empty()) return false;
-  XlsxSheet sheet(path, "guanzhu", kWhoisTitles);
-  OtherDomainStore& store = OtherDomainStore::Instance();
-  bool read = true;
-  for (int row_id : row_ids) {
-    if (!sheet.ok()) break;
-    WhoisResult record;
-    read = store.GetInfoByRowID(&record, row_id);
-    if (!read) break;
-    if (!record.domain.empty()) WriteWhoisRow(record, &sheet);
-  }
-  return sheet.Close() && read;
+  return ExportRead(kFollowedSheet, path, [&row_ids](const TextRowVisit& visit) {
+    return OtherDomainStore::Instance().ReadRows(row_ids, visit);
+  });
+}
+
+bool ExportMyDomainsPageExcel(int page, const std::filesystem::path& path, size_t* rows) {
+  *rows = 0;
+  if (path.empty()) return false;
+  return ExportRead(
+      kMyDomainSheet, path,
+      [page](const TextRowVisit& visit) { return MyDomainStore::Instance().ReadPage(page, visit); },
+      rows);
+}
+
+bool ExportFollowedPageExcel(int page, const std::filesystem::path& path, size_t* rows) {
+  *rows = 0;
+  if (path.empty()) return false;
+  return ExportRead(
+      kFollowedSheet, path,
+      [page](const TextRowVisit& visit) {
+        return OtherDomainStore::Instance().ReadPage(page, visit);
+      },
+      rows);
 }
 
 bool ExportResultsExcel(const std::vector<WhoisResult>& results, const std::vector<size_t>& indexes,

@@ -16,6 +16,37 @@ bool WriteTxt(std::u16string_view text, const std::filesystem::path& path) {
   return WriteFileBytes(path, Utf16ToGb18030(text));
 }
 
+bool IsAscii(std::string_view text) {
+  unsigned char bits = 0;
+  for (char c : text) bits |= static_cast<unsigned char>(c);
+  return bits < 0x80;
+}
+
+// The same for well-formed UTF-8; ASCII, as most names are, is the same bytes in GB18030.
+bool WriteUtf8Txt(const std::string& utf8, const std::filesystem::path& path) {
+  if (IsAscii(utf8)) return WriteFileBytes(path, utf8);
+  return WriteTxt(Utf8ToUtf16(utf8), path);
+}
+
+// The names (cell 0) of the rows a store read gives, one per line. False, with nothing written,
+// for a failed read or none; *counted (when given) gets the number of rows read.
+template <typename Read>
+bool ExportReadNames(const std::filesystem::path& path, const Read& read,
+                     size_t* counted = nullptr) {
+  if (counted != nullptr) *counted = 0;
+  if (path.empty()) return false;
+  std::string text;
+  size_t rows = 0;
+  const bool read_all = read([&](const TextRow& row) {
+    text += row.Cell(0);
+    text += "\r\n";
+    ++rows;
+    return true;
+  });
+  if (counted != nullptr) *counted = rows;
+  return read_all && rows > 0 && WriteUtf8Txt(text, path);
+}
+
 // Every line followed by CR LF, the last one too: a line ends at LF and a CR just before it is
 // not part of it. A text that already has its breaks so (this program's own lists) is kept as
 // it is, without a copy.
@@ -51,15 +82,33 @@ bool ExportNameListTxt(const std::vector<std::u16string>& names,
 }
 
 bool ExportAllMyNamesTxt(const std::filesystem::path& path) {
-  std::vector<std::u16string> names;
-  MyDomainStore::Instance().GetAllDomainName(&names);
-  return ExportNameListTxt(names, path);
+  return ExportReadNames(path, [](const TextRowVisit& visit) {
+    return MyDomainStore::Instance().ReadAllNames(visit);
+  });
 }
 
 bool ExportAllFollowedNamesTxt(const std::filesystem::path& path) {
-  std::vector<std::u16string> names;
-  OtherDomainStore::Instance().GetAllDomainName(&names);
-  return ExportNameListTxt(names, path);
+  return ExportReadNames(path, [](const TextRowVisit& visit) {
+    return OtherDomainStore::Instance().ReadAllNames(visit);
+  });
+}
+
+bool ExportMyDomainsPageTxt(int page, const std::filesystem::path& path, size_t* rows) {
+  return ExportReadNames(
+      path,
+      [page](const TextRowVisit& visit) {
+        return MyDomainStore::Instance().ReadPageNames(page, visit);
+      },
+      rows);
+}
+
+bool ExportFollowedPageTxt(int page, const std::filesystem::path& path, size_t* rows) {
+  return ExportReadNames(
+      path,
+      [page](const TextRowVisit& visit) {
+        return OtherDomainStore::Instance().ReadPageNames(page, visit);
+      },
+      rows);
 }
 
 bool ExportResultsTxt(const std::vector<WhoisResult>& results, const std::vector<size_t>& indexes,

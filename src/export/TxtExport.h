@@ -18,10 +18,15 @@ namespace tessaro::TxtExport {
 
 bool ExportNameListTxt(const std::vector<std::u16string>& names, const std::filesystem::path& path);
 
-// Every domain name of the my-domains store, then ExportNameListTxt.
+// Every domain name of the my-domains store, as ExportNameListTxt writes a list, read in one pass.
+// A failed read writes nothing.
 bool ExportAllMyNamesTxt(const std::filesystem::path& path);
-// Every domain name of the followed-domains store, then ExportNameListTxt.
+// Every domain name of the followed-domains store, the same way.
 bool ExportAllFollowedNamesTxt(const std::filesystem::path& path);
+// The domain names of the page's rows (0: every row) as the store's filter and sort select them,
+// in their order; *rows gets their number. No row writes nothing and returns false.
+bool ExportMyDomainsPageTxt(int page, const std::filesystem::path& path, size_t* rows);
+bool ExportFollowedPageTxt(int page, const std::filesystem::path& path, size_t* rows);
 
 // The domain names of the results at the given indexes, in index order; an index that is not
 // below the number of results is skipped.

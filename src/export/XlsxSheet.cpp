@@ -22,33 +22,51 @@ bool IsHexDigit(char c) {
 
 // Workbook text decodes "_xHHHH_" as the character HHHH. Text that holds such a sequence itself
 // gets its underscore written as "_x005F_", so a spreadsheet shows the text as it was.
-std::string ProtectEscapes(std::string text) {
+void ProtectEscapes(std::string* text) {
   constexpr char kUnderscore[] = "_x005F";
-  for (size_t at = text.find("_x"); at != std::string::npos; at = text.find("_x", at + 1)) {
-    const bool escape_like = at + 7 <= text.size() && IsHexDigit(text[at + 2]) &&
-                             IsHexDigit(text[at + 3]) && IsHexDigit(text[at + 4]) &&
-                             IsHexDigit(text[at + 5]) && text[at + 6] == '_';
+  for (size_t at = text->find("_x"); at != std::string::npos; at = text->find("_x", at + 1)) {
+    const std::string& t = *text;
+    const bool escape_like = at + 7 <= t.size() && IsHexDigit(t[at + 2]) && IsHexDigit(t[at + 3]) &&
+                             IsHexDigit(t[at + 4]) && IsHexDigit(t[at + 5]) && t[at + 6] == '_';
     if (!escape_like) continue;
-    text.insert(at, kUnderscore);
+    text->insert(at, kUnderscore);
     at += sizeof kUnderscore - 1;
   }
-  return text;
 }
 
 // Room beside the text for the filter button of the title row.
 constexpr size_t kColumnPadding = 3;
 
-// How many character widths a text takes in a spreadsheet: East Asian wide and full-width
-// characters take two.
+// East Asian wide and full-width characters take two character widths in a spreadsheet.
+bool IsWide(char32_t c) {
+  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+         (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+         (c >= 0xFFE0 && c <= 0xFFE6);
+}
+
+// How many character widths a text takes.
 size_t DisplayWidth(std::u16string_view text) {
   size_t width = 0;
   for (char16_t c : text) {
     if (c >= 0xDC00 && c <= 0xDFFF) continue;  // the second half of a pair counts with the first
-    const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
-                      (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-                      (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-                      (c >= 0xFFE0 && c <= 0xFFE6);
-    width += wide ? 2 : 1;
+    width += IsWide(c) ? 2 : 1;
+  }
+  return width;
+}
+
+// The same for well-formed UTF-8: every wide character is one of three bytes.
+size_t DisplayWidth(std::string_view utf8) {
+  size_t width = 0;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte counts with its lead
+    if ((byte & 0xF0) == 0xE0 && i + 2 < utf8.size()) {
+      const char32_t c = ((byte & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F);
+      width += IsWide(c) ? 2 : 1;
+    } else {
+      ++width;
+    }
   }
   return width;
 }
@@ -73,7 +91,8 @@ XlsxSheet::XlsxSheet(const std::filesystem::path& path, const std::string& sheet
   format_set_bold(bold);
   widths_.assign(titles.size(), 0);
   for (size_t column = 0; column < titles.size() && ok_; ++column) {
-    const std::string utf8 = ProtectEscapes(Utf16ToUtf8(titles[column]));
+    std::string utf8 = Utf16ToUtf8(titles[column]);
+    ProtectEscapes(&utf8);
     Fail(worksheet_write_string(worksheet_, 0, static_cast<lxw_col_t>(column), utf8.c_str(), bold));
     Fit(static_cast<int>(column), DisplayWidth(titles[column]));
   }
@@ -87,10 +106,20 @@ void XlsxSheet::NextRow() { ++row_; }
 
 void XlsxSheet::WriteText(int column, std::u16string_view text) {
   if (!ok_ || text.empty()) return;
-  const std::string utf8 = ProtectEscapes(Utf16ToUtf8(text));
-  Fail(worksheet_write_string(worksheet_, row_, static_cast<lxw_col_t>(column), utf8.c_str(),
+  PutText(column, Utf16ToUtf8(text), DisplayWidth(text));
+}
+
+void XlsxSheet::WriteText(int column, std::string_view utf8) {
+  if (!ok_ || utf8.empty()) return;
+  PutText(column, utf8, DisplayWidth(utf8));
+}
+
+void XlsxSheet::PutText(int column, std::string_view utf8, size_t width) {
+  cell_.assign(utf8);
+  if (cell_.find("_x") != std::string::npos) ProtectEscapes(&cell_);
+  Fail(worksheet_write_string(worksheet_, row_, static_cast<lxw_col_t>(column), cell_.c_str(),
                               nullptr));
-  Fit(column, DisplayWidth(text));
+  Fit(column, width);
 }
 
 void XlsxSheet::WriteNumber(int column, double value) {
@@ -112,6 +141,13 @@ bool XlsxSheet::Close() {
     Log::Error("XlsxSheet::Close() - rename() error - " + path_);
   }
   return ok_;
+}
+
+void XlsxSheet::Abandon() {
+  if (workbook_ != nullptr) lxw_workbook_free(workbook_);
+  workbook_ = nullptr;
+  worksheet_ = nullptr;
+  ok_ = false;
 }
 
 void XlsxSheet::CheckRowsStored() {

@@ -36,6 +36,8 @@ class XlsxSheet {
   void NextRow();
   // An empty text leaves the cell empty.
   void WriteText(int column, std::u16string_view text);
+  // The same for text that is well-formed UTF-8 already, which the writer takes as it is.
+  void WriteText(int column, std::string_view utf8);
   void WriteNumber(int column, double value);
 
   // The widest a column gets, in character widths (a Chinese character counts two).
@@ -46,9 +48,13 @@ class XlsxSheet {
 
   // Writes the workbook file and releases the writer. True when every step succeeded.
   bool Close();
+  // Releases the writer without writing the workbook: a file at the path stays as it was.
+  void Abandon();
 
  private:
   void Fail(int error);
+  // Writes a text cell of that display width.
+  void PutText(int column, std::string_view utf8, size_t width);
   // Widens the column to hold a value of that display width.
   void Fit(int column, size_t width);
   // The title row's filter, frozen pane and the column widths; done just before closing.
@@ -62,6 +68,7 @@ class XlsxSheet {
   lxw_worksheet* worksheet_ = nullptr;
   uint32_t row_ = 0;
   std::vector<size_t> widths_;  // per column, in character widths
+  std::string cell_;            // the text of the cell being written, reused from cell to cell
   bool ok_ = true;
 };
 

@@ -4,6 +4,7 @@
 #include "base/MessageSink.h"
 #include "base/Messages.h"
 #include "base/StrRes.h"
+#include "base/Text.h"
 #include "base/TextFormat.h"
 #include "store/LocalTime.h"
 #include "store/SqlText.h"
@@ -71,6 +72,12 @@ std::u16string OrderClause(const DomainFilter& filter) {
       (column >= 0 && column <= 11) ? kColumns[column] : u" ORDER BY domain_name";
   return order + (filter.ascending ? u" ASC " : u" DESC ");
 }
+
+// The columns of the text reads: those of the owned domains' sheet.
+constexpr char kSheetColumns[] =
+    "domain_name, status, registrant_organization, registrant_name, registration_date, "
+    "expiration_date, template, my_group, name_server, is_regist_remind, is_auto_renew, "
+    "name_remarks, varnel_id";
 
 }  // namespace
 
@@ -189,9 +196,13 @@ int MyDomainStore::GetCount() {
   return StoreSql::Count(u"SELECT count(*) FROM my_domain_name " + WhereClause() + u";");
 }
 
+std::u16string MyDomainStore::PageSource(int page) const {
+  return u"FROM my_domain_name " + WhereClause() + OrderClause(filter_) +
+         SqlText::PageClause(page, kPageSize) + u";";
+}
+
 void MyDomainStore::GetRowsByPage(int page) {
-  const std::u16string sql = u"SELECT rowid, * FROM my_domain_name " + WhereClause() +
-                             OrderClause(filter_) + SqlText::PageClause(page, kPageSize) + u";";
+  const std::u16string sql = u"SELECT rowid, * " + PageSource(page);
   auto deliver = [](const RowMap& row) {
     MyDomainRecord record;
     record.row_id = row.Get(u"rowid");
@@ -254,6 +265,28 @@ void MyDomainStore::GetAllRowIDs(std::vector<int>* row_ids) {
 void MyDomainStore::GetAllDomainName(std::vector<std::u16string>* names) {
   StoreSql::AppendColumn(u"SELECT domain_name FROM my_domain_name;", u"domain_name",
                          "__GetAllDomainName() error!", names);
+}
+
+bool MyDomainStore::ReadRows(const std::vector<int>& row_ids, const TextRowVisit& visit) {
+  return TextRows::ForEachRowId(
+      std::string("SELECT ") + kSheetColumns + " FROM my_domain_name WHERE rowid = ?1;", row_ids,
+      visit, "ReadRows() error!");
+}
+
+bool MyDomainStore::ReadPage(int page, const TextRowVisit& visit) {
+  return TextRows::ForEach(
+      std::string("SELECT ") + kSheetColumns + ", rowid " + Utf16ToUtf8(PageSource(page)), visit,
+      "ReadPage() error!");
+}
+
+bool MyDomainStore::ReadPageNames(int page, const TextRowVisit& visit) {
+  return TextRows::ForEach("SELECT domain_name " + Utf16ToUtf8(PageSource(page)), visit,
+                           "ReadPageNames() error!");
+}
+
+bool MyDomainStore::ReadAllNames(const TextRowVisit& visit) {
+  return TextRows::ForEach("SELECT domain_name FROM my_domain_name;", visit,
+                           "ReadAllNames() error!");
 }
 
 }  // namespace tessaro

@@ -6,6 +6,7 @@
 #include "store/DomainFilter.h"
 #include "store/MyDomainRecord.h"
 #include "store/ReminderEntry.h"
+#include "store/TextRows.h"
 
 namespace tessaro {
 
@@ -72,8 +73,25 @@ class MyDomainStore {
   void GetAllRowIDs(std::vector<int>* row_ids);
   void GetAllDomainName(std::vector<std::u16string>* names);
 
+  // Reads for the exports and listings, as UTF-8 text in one read (TextRows). Cells 0 to 12 are
+  // the columns of the owned domains' sheet: domain name, status, registrant organization and
+  // name, registration and expiration date, template, group, name servers, expiry reminder,
+  // auto-renewal, remarks and account id; ReadPage adds the rowid as cell 13. False when the
+  // read failed.
+  // The rows of these rowids in list order; a rowid whose row is gone is skipped.
+  bool ReadRows(const std::vector<int>& row_ids, const TextRowVisit& visit);
+  // The rows of the page as GetRowsByPage selects them.
+  bool ReadPage(int page, const TextRowVisit& visit);
+  // Only the domain name (cell 0) of the rows of the page, which the name index alone can give.
+  bool ReadPageNames(int page, const TextRowVisit& visit);
+  // Only the domain name (cell 0) of every row, as GetAllDomainName.
+  bool ReadAllNames(const TextRowVisit& visit);
+
  private:
   MyDomainStore() = default;
+
+  // "FROM my_domain_name ..." with the filter, the sort and the page's rows.
+  std::u16string PageSource(int page) const;
 
   DomainFilter filter_;
   std::vector<std::u16string> groups_;

@@ -4,6 +4,7 @@
 #include "base/MessageSink.h"
 #include "base/Messages.h"
 #include "base/StrRes.h"
+#include "base/Text.h"
 #include "base/TextFormat.h"
 #include "store/LocalTime.h"
 #include "store/SqlText.h"
@@ -47,6 +48,11 @@ std::u16string OrderClause(const DomainFilter& filter) {
   return order + (filter.ascending ? u" ASC " : u" DESC ");
 }
 
+// The columns of the text reads: the ten stored fields in record order.
+constexpr char kStoredColumns[] =
+    "domain_name, registrant_status, registration_date, expiration_date, sponsoring_registrar, "
+    "registrant_organization, registrant_name, administrative_email, status, name_server";
+
 }  // namespace
 
 OtherDomainStore& OtherDomainStore::Instance() {
@@ -60,9 +66,13 @@ int OtherDomainStore::GetCount() {
   return StoreSql::Count(u"SELECT count(*) FROM other " + filter_.WhereClause() + u";");
 }
 
+std::u16string OtherDomainStore::PageSource(int page) const {
+  return u"FROM other " + filter_.WhereClause() + OrderClause(filter_) +
+         SqlText::PageClause(page, kPageSize) + u";";
+}
+
 void OtherDomainStore::GetRowsByPage(int page) {
-  const std::u16string sql = u"SELECT rowid, * FROM other " + filter_.WhereClause() +
-                             OrderClause(filter_) + SqlText::PageClause(page, kPageSize) + u";";
+  const std::u16string sql = u"SELECT rowid, * " + PageSource(page);
   auto deliver = [](const RowMap& row) {
     WhoisResult record;
     record.row_id = row.Get(u"rowid");
@@ -217,6 +227,27 @@ void OtherDomainStore::GetAllRowIDs(std::vector<int>* row_ids) {
 void OtherDomainStore::GetAllDomainName(std::vector<std::u16string>* names) {
   StoreSql::AppendColumn(u"SELECT domain_name FROM other;", u"domain_name",
                          "__GetAllDomainName() error!", names);
+}
+
+bool OtherDomainStore::ReadRows(const std::vector<int>& row_ids, const TextRowVisit& visit) {
+  return TextRows::ForEachRowId(
+      std::string("SELECT ") + kStoredColumns + " FROM other WHERE rowid = ?1;", row_ids, visit,
+      "ReadRows() error!");
+}
+
+bool OtherDomainStore::ReadPage(int page, const TextRowVisit& visit) {
+  return TextRows::ForEach(
+      std::string("SELECT ") + kStoredColumns + ", rowid " + Utf16ToUtf8(PageSource(page)), visit,
+      "ReadPage() error!");
+}
+
+bool OtherDomainStore::ReadPageNames(int page, const TextRowVisit& visit) {
+  return TextRows::ForEach("SELECT domain_name " + Utf16ToUtf8(PageSource(page)), visit,
+                           "ReadPageNames() error!");
+}
+
+bool OtherDomainStore::ReadAllNames(const TextRowVisit& visit) {
+  return TextRows::ForEach("SELECT domain_name FROM other;", visit, "ReadAllNames() error!");
 }
 
 }  // namespace tessaro

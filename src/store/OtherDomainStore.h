@@ -10,6 +10,7 @@
 #include "query/WhoisResult.h"
 #include "store/DomainFilter.h"
 #include "store/ReminderEntry.h"
+#include "store/TextRows.h"
 
 namespace tessaro {
 
@@ -79,6 +80,18 @@ class OtherDomainStore {
   void GetAllRowIDs(std::vector<int>* row_ids);
   void GetAllDomainName(std::vector<std::u16string>* names);
 
+  // Reads for the exports and listings, as UTF-8 text in one read (TextRows). Cells 0 to 9 are
+  // the ten stored fields in record order (domain name first); ReadPage adds the rowid as cell
+  // 10. False when the read failed.
+  // The rows of these rowids in list order; a rowid whose row is gone is skipped.
+  bool ReadRows(const std::vector<int>& row_ids, const TextRowVisit& visit);
+  // The rows of the page as GetRowsByPage selects them.
+  bool ReadPage(int page, const TextRowVisit& visit);
+  // Only the domain name (cell 0) of the rows of the page, which the name index alone can give.
+  bool ReadPageNames(int page, const TextRowVisit& visit);
+  // Only the domain name (cell 0) of every row, as GetAllDomainName.
+  bool ReadAllNames(const TextRowVisit& visit);
+
   // The re-query. The page queues rowids while none runs, then starts it; the worker queries each
   // queued row's domain anew, posts msg::kRequeryDomainDone (or kRequeryDomainFailed when every
   // attempt failed on the network) with the rowid as wParam and the index of the domain's new
@@ -125,6 +138,8 @@ class OtherDomainStore {
   // Queries one domain, retrying network failures. False when stopped before it finished.
   bool RequeryOne(int row_id, const std::u16string& name);
   int CountExpiringBefore(const std::u16string& limit);
+  // "FROM other ..." with the filter, the sort and the page's rows.
+  std::u16string PageSource(int page) const;
   int RowIdAt(size_t position);
   size_t QueueLength();
 

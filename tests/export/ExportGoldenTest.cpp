@@ -123,20 +123,21 @@ std::vector<int> FillFollowed() {
         u"WHERE rowid = " +
         Utf8ToUtf16(std::to_string(raw)))
            .c_str());
-  return {ids[6], gone, ids[1], raw, nameless, ids[0], ids[2], 999999,
-          ids[3], ids[4], ids[5], ids[1]};
+  return {ids[6], gone,   ids[1], raw,    nameless, ids[0],
+          ids[2], 999999, ids[3], ids[4], ids[5],   ids[1]};
 }
 
 std::vector<int> FillMine() {
   MyDomainStore& store = MyDomainStore::Instance();
-  const std::vector<std::u16string> accounts = {u"123456", u"", u"007", u"12ab",
+  const std::vector<std::u16string> accounts = {u"123456",           u"",  u"007", u"12ab",
                                                 u"1234567890123456", u"0", u"42"};
   for (size_t i = 0; i < accounts.size(); ++i) {
     const std::u16string name = u"m" + Utf8ToUtf16(std::to_string(i)) + u".com";
     EXPECT_TRUE(store.InsertToMyDomainName(Mine(name, OddTexts()[i], accounts[i]))) << i;
   }
-  Exec(u"UPDATE my_domain_name SET name_remarks = CAST(X'E4B8' AS TEXT), varnel_id = 77 "
-       u"WHERE domain_name = 'm6.com'");
+  Exec(
+      u"UPDATE my_domain_name SET name_remarks = CAST(X'E4B8' AS TEXT), varnel_id = 77 "
+      u"WHERE domain_name = 'm6.com'");
   Exec(u"UPDATE my_domain_name SET domain_name = '' WHERE domain_name = 'm5.com'");
   std::vector<int> ids;
   store.GetAllRowIDs(&ids);
