@@ -15,6 +15,7 @@
 #include "export/ResultSelection.h"
 #include "export/TxtExport.h"
 #include "listtools/DomainGenerator.h"
+#include "pages/BusyCursor.h"
 #include "pages/CDialogAddSearchDomain.h"
 #include "pages/CDialogNewOrUpdate.h"
 #include "pages/ExportFileDialog.h"
@@ -221,10 +222,12 @@ std::intptr_t CDialogSearchDomainName::OnMessage(int message, std::intptr_t wpar
     case msg::kQueryRunFinished:
       OnRunFinished();
       break;
-    case msg::kGeneratorToQuery:
+    case msg::kGeneratorToQuery: {
+      BusyCursor busy;  // millions of names may go through the query list's checks
       DomainGenerator::Instance().AddToQueryList(engine_);
       RefreshRowCount();
       break;
+    }
     case msg::kAnalyzerToQuery:
       RefreshRowCount();
       break;

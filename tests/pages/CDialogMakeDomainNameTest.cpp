@@ -11,6 +11,8 @@
 #include "base/StrRes.h"
 #include "base/Text.h"
 #include "base/TextFile.h"
+#include "base/TextFormat.h"
+#include "export/TxtExport.h"
 #include "query/QueryEngine.h"
 #include "skin/CSKComboBox.h"
 #include "skin/CSKEdit.h"
@@ -116,8 +118,11 @@ TEST_F(GeneratorPageTest, TwoLettersWithComAndCnReachTheQueryPageAs1352Names) {
     EXPECT_EQ(Uses(u"make_domain"), uses + 1);
     SetChecked(kCom, true);
     Shoot(QStringLiteral("generator_page_with_data"));
+    WatchBusyCursor(List()->model(), &QAbstractItemModel::rowsInserted);
     Click(kAddToQuery);
     ASSERT_TRUE(WaitUntil([&] { return List()->ItemCount() == 1352; }));
+    // The query page takes the names under the busy cursor: millions take seconds.
+    EXPECT_EQ(busy_when_signalled_, std::vector<bool>{true});
     EXPECT_EQ(window_.CurrentPage(), CMainDlg::kQueryPage);
     EXPECT_EQ(Column(1).mid(0, 4), (QStringList{Q("aa.com"), Q("aa.cn"), Q("ab.com"), Q("ab.cn")}));
     EXPECT_EQ(Cell(1351, 1), Q("zz.cn"));
@@ -140,12 +145,41 @@ TEST_F(GeneratorPageTest, AJoinOfMoreThan100000NamesIsAskedForAndNoKeepsThePrefi
     EXPECT_EQ(host_.questions()[0].type, kQuestionBox);
     EXPECT_EQ(BoxText(kPrefixBox), Q("kept"));
 
+    WatchBusyCursor(Box(kPrefixBox), &CSKListEdit::textChanged);
     ClickAndShootTheQuestion(kJoin, QStringLiteral("generator_join_notice"), kIdYes);
+    EXPECT_EQ(busy_when_signalled_, std::vector<bool>{true});  // the join shows it is working
     const ListEditText& prefixes = Box(kPrefixBox)->Lines();
     ASSERT_EQ(prefixes.LineCount(), 676'001u);
     EXPECT_EQ(prefixes.Line(0), u"aa000");
     EXPECT_EQ(prefixes.Line(1), u"aa001");
     EXPECT_EQ(prefixes.Line(675'999), u"zz999");
+  });
+}
+
+// 456,976 four-letter words (and the empty line after the last break, as the edit control
+// counts) joined with 27 or 101 lines: over 10,000,000 names are asked for again, over 15,000,000
+// refused; neither touches the prefix list when not answered Yes.
+TEST_F(GeneratorPageTest, JoinsOverTenAndFifteenMillionNamesAreAskedForOrRefused) {
+  const struct {
+    int back_letters;
+    int back_digits;
+    int text;
+    unsigned type;
+  } cases[] = {{1, 0, 722, kQuestionBox}, {0, 2, 723, kNoticeBox}};
+  Run([&] {
+    Generate(4, 0, kToFront);
+    ASSERT_EQ(Box(kFrontBox)->Lines().LineCount(), 456'977u);
+    Box(kPrefixBox)->setFocus();
+    test::TypeText(Box(kPrefixBox), Q("kept"));
+    for (const auto& c : cases) {
+      Generate(c.back_letters, c.back_digits, kToBack);
+      host_.AnswerNextBox(kIdNo);
+      Click(kJoin);
+      ExpectLastNotice(571, c.text);
+      EXPECT_EQ(host_.questions().back().type, c.type);
+      EXPECT_EQ(BoxText(kPrefixBox), Q("kept"));
+    }
+    EXPECT_EQ(host_.questions().size(), 2u);
   });
 }
 
@@ -240,23 +274,39 @@ TEST_F(GeneratorPageTest, ImportsGb18030AndUtf8ListsAndExportsThePrefixListToRea
     host_.AnswerNextFile(QString::fromStdString((program_.path() / "prefixes.txt").string()));
     Click(1023);
     EXPECT_EQ(BoxText(kPrefixBox), joined);
-
-    // A file that cannot be read leaves the box as it was and says so.
-    host_.AnswerNextFile(QString::fromStdString((program_.path() / "missing.txt").string()));
-    Click(1023);
-    EXPECT_EQ(BoxText(kPrefixBox), joined);
-    ExpectLastNotice(742, 740);
   });
 }
 
-// A file that cannot be written is reported, not passed over in silence.
-TEST_F(GeneratorPageTest, AnExportThatCannotBeWrittenSaysSo) {
+// A file that cannot be read, or is too large for a box, or cannot be written is reported, not
+// passed over in silence, and the box keeps its list.
+TEST_F(GeneratorPageTest, FilesThatCannotBeReadOrWrittenAreReportedAndTheBoxKept) {
+  const std::filesystem::path huge = program_.path() / "huge.txt";
+  ASSERT_TRUE(WriteFileBytes(huge, "a.com\r\n"));
+  std::filesystem::resize_file(huge, TxtExport::kMaxEditFileBytes + 1);  // sparse: no disk used
+  const QString too_large =
+      QString::fromStdU16String(FormatText(StrRes::Instance().Get(741), {std::int64_t{256}}));
+  const struct {
+    int button;
+    const char* file;
+    int caption;
+    QString text;
+  } cases[] = {
+      {1023, "missing.txt", 742, Text(740)},
+      {1023, "huge.txt", 742, too_large},
+      {1024, "no/such/folder.txt", 514, Text(512)},
+  };
   Run([&] {
     Box(kPrefixBox)->setFocus();
     test::TypeText(Box(kPrefixBox), Q("abc"));
-    host_.AnswerNextFile(QString::fromStdString((program_.path() / "no/such/folder.txt").string()));
-    Click(1024);
-    ExpectLastNotice(514, 512);
+    for (const auto& c : cases) {
+      host_.AnswerNextFile(QString::fromStdString((program_.path() / c.file).string()));
+      Click(c.button);
+      ASSERT_FALSE(host_.questions().empty());
+      EXPECT_EQ(host_.questions().back().caption, Text(c.caption)) << c.file;
+      EXPECT_EQ(host_.questions().back().text, c.text) << c.file;
+      EXPECT_EQ(BoxText(kPrefixBox), Q("abc"));
+    }
+    EXPECT_EQ(host_.questions().size(), std::size(cases));
   });
 }
 

@@ -70,7 +70,10 @@ TEST_F(AnalyzerPageTest, AutomaticAnalysisGroupsTheNamesUnderTheirHeadersAndClea
     EXPECT_EQ(static_cast<CSKEdit*>(Control(kMinLength))->text(), Q("0"));
     const int uses = Uses(u"auto_parse_domain");
     Paste(Q(kPasted));
+    WatchBusyCursor(Box(kInputBox), &CSKListEdit::textChanged);
+    WatchBusyCursor(Box(kResultBox), &CSKListEdit::textChanged);
     Click(kAutomatic);
+    EXPECT_EQ(busy_when_signalled_, (std::vector<bool>{true, true}));  // both boxes rewritten
     EXPECT_EQ(BoxText(kResultBox), Text(100) + Q("\n888.com\n\n") + Text(102) + Q("\nabc.com\n\n") +
                                        Text(104) + Q("\na8.com\n\n") + Text(105) +
                                        Q("\n8888.com\n\n") + Text(107) + Q("\nzhongguo.com\n\n") +

@@ -78,6 +78,11 @@ void ListToolPageTest::StartAQueryThatRunsOn() {
   ASSERT_TRUE(ToolPage()->isVisible());
 }
 
+bool ListToolPageTest::BusyCursorShown() {
+  const QCursor* cursor = QApplication::overrideCursor();
+  return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+}
+
 int ListToolPageTest::Uses(const std::u16string& item) const {
   return QString::fromStdU16String(
              SqliteDb::Scalar(

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "QueryPageFixture.h"
 
@@ -37,6 +39,13 @@ class ListToolPageTest : public QueryPageTest {
   // Starts a query run on the query page, on names the WHOIS server never answers, and comes back
   // to this page while it runs.
   void StartAQueryThatRunsOn();
+  // Records, each time `signal` of `sender` comes, whether the busy cursor was showing.
+  template <typename Sender, typename Signal>
+  void WatchBusyCursor(Sender* sender, Signal signal) {
+    QObject::connect(sender, signal, &watch_context_,
+                     [this] { busy_when_signalled_.push_back(BusyCursorShown()); });
+  }
+  static bool BusyCursorShown();
   // How often the usage item was counted.
   int Uses(const std::u16string& item) const;
 
@@ -48,8 +57,11 @@ class ListToolPageTest : public QueryPageTest {
   // with the question over it as a screenshot and answers it (kIdYes or kIdNo).
   void ClickAndShootTheQuestion(int id, const QString& screenshot, int answer);
 
+  std::vector<bool> busy_when_signalled_;
+
  private:
   int page_button_ = 0;
+  QObject watch_context_;
 };
 
 }  // namespace test
