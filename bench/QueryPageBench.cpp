@@ -35,7 +35,7 @@
 #include "skin/CSKHeaderCtrl.h"
 #include "skin/CSKImageButton.h"
 #include "skin/CSKListCtrl.h"
-#include "skin/CSKMultiLineEdit.h"
+#include "skin/CSKListEdit.h"
 #include "skin/PrivateMessageEvent.h"
 #include "startup/ResourceLoaders.h"
 #include "support/FakeWhoisServer.h"
@@ -59,12 +59,12 @@ void BM_AddDialogPaste(benchmark::State& state) {
     CDialogAddSearchDomain dialog;
     dialog.Create();
     dialog.show();
-    auto* box = dialog.Control<CSKMultiLineEdit>(1235);
+    auto* box = dialog.Control<CSKListEdit>(1235);
     state.ResumeTiming();
-    box->paste();
+    box->Paste();
     QApplication::processEvents();
     state.PauseTiming();
-    if (box->blockCount() < kNames) state.SkipWithError("the paste was cut");
+    if (box->Lines().LineCount() < kNames) state.SkipWithError("the paste was cut");
     state.ResumeTiming();
   }
 }
@@ -81,7 +81,7 @@ void BM_AddDialogOk(benchmark::State& state) {
     CDialogAddSearchDomain dialog;
     dialog.Create();
     dialog.show();
-    dialog.Control<CSKMultiLineEdit>(1235)->setPlainText(names);
+    dialog.Control<CSKListEdit>(1235)->SetText(names.toStdU16String());
     state.ResumeTiming();
     dialog.Control(1236)->metaObject()->invokeMethod(dialog.Control(1236), "click");
     state.PauseTiming();

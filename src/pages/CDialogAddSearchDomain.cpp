@@ -1,11 +1,10 @@
 #include "pages/CDialogAddSearchDomain.h"
 
-#include <QApplication>
-
 #include "listtools/BoxText.h"
+#include "pages/BusyCursor.h"
 #include "query/QueryEngine.h"
 #include "skin/CSKImageButton.h"
-#include "skin/CSKMultiLineEdit.h"
+#include "skin/CSKListEdit.h"
 #include "skin/DialogResult.h"
 #include "ui_144.h"
 
@@ -30,13 +29,14 @@ CDialogAddSearchDomain::CDialogAddSearchDomain(QWidget* parent) : CSKDialog(kTem
 CDialogAddSearchDomain::~CDialogAddSearchDomain() = default;
 
 void CDialogAddSearchDomain::OnOk() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);  // a paste of many names takes a moment
-  const QString text = Control<CSKMultiLineEdit>(kNamesEdit)->toPlainText();
-  QueryEngine& engine = QueryEngine::Instance();
-  for (const std::u16string& line : BoxText::TrimmedLines(text.toStdU16String())) {
-    engine.Add(line);
+  {
+    BusyCursor busy;  // a paste of many names takes a moment
+    QueryEngine& engine = QueryEngine::Instance();
+    for (const std::u16string& line :
+         BoxText::TrimmedLines(Control<CSKListEdit>(kNamesEdit)->Text())) {
+      engine.Add(line);
+    }
   }
-  QApplication::restoreOverrideCursor();
   done(kIdOk);
 }
 

@@ -8,6 +8,7 @@ namespace tessaro {
 
 // A skinned multi-line edit: configured text colour on white, one item per line without wrapping,
 // no limit on its text. It holds pastes of hundreds of thousands of lines; Ctrl+A selects all.
+// It serves texts the user reads or writes as a whole (a log); lists of names are CSKListEdits.
 class CSKMultiLineEdit : public QPlainTextEdit, public SkinnedControl {
   Q_OBJECT
 

@@ -8,7 +8,7 @@
 #include "pages/CDialogAddSearchDomain.h"
 #include "query/QueryEngine.h"
 #include "skin/CSKImageButton.h"
-#include "skin/CSKMultiLineEdit.h"
+#include "skin/CSKListEdit.h"
 #include "skin/DialogResult.h"
 #include "skin/UiTestProgram.h"
 
@@ -23,7 +23,7 @@ std::vector<std::u16string> Names() {
 
 class AddDialogTest : public testing::Test {
  protected:
-  CSKMultiLineEdit* Box() { return dialog_.Control<CSKMultiLineEdit>(1235); }
+  CSKListEdit* Box() { return dialog_.Control<CSKListEdit>(1235); }
 
   // Runs the dialog as the query page does; `act` fills the box and presses a button.
   int Run(std::function<void()> act) {
@@ -43,7 +43,7 @@ class AddDialogTest : public testing::Test {
 
   void Paste(const QString& text) {
     QApplication::clipboard()->setText(text);
-    Box()->paste();
+    QTest::keyClick(Box(), Qt::Key_V, Qt::ControlModifier);
   }
 
   test::UiTestProgram program_;
@@ -79,7 +79,7 @@ TEST_F(AddDialogTest, TakesAPasteOfAHundredThousandLinesWhole) {
   const int result = Run([&] {
     Paste(text);
     QTest::keyClick(Box(), Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(Box()->textCursor().selectedText().size(), Box()->toPlainText().size());
+    EXPECT_EQ(Box()->SelectedText(), QString(text).remove(u'\r'));
     QTest::mouseClick(dialog_.Control(1236), Qt::LeftButton);
   });
   EXPECT_EQ(result, kIdOk);

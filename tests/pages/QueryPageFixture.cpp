@@ -16,7 +16,7 @@
 #include "skin/CSKEdit.h"
 #include "skin/CSKImageButton.h"
 #include "skin/CSKListCtrl.h"
-#include "skin/CSKMultiLineEdit.h"
+#include "skin/CSKListEdit.h"
 #include "skin/CSKStatic.h"
 #include "startup/ResourceLoaders.h"
 
@@ -95,8 +95,8 @@ void QueryPageTest::ClickRow(int row, Qt::KeyboardModifiers modifiers) {
 
 void QueryPageTest::AddNames(const QStringList& lines) {
   AnswerNextModal([lines](QWidget* dialog) {
-    auto* box = static_cast<CSKDialog*>(dialog)->Control<CSKMultiLineEdit>(1235);
-    box->setPlainText(lines.join(u'\n'));
+    auto* box = static_cast<CSKDialog*>(dialog)->Control<CSKListEdit>(1235);
+    box->SetText(lines.join(u'\n').toStdU16String());
     QTest::mouseClick(static_cast<CSKDialog*>(dialog)->Control(1236), Qt::LeftButton);
   });
   OpenMenuAt(-1);
