@@ -11,7 +11,6 @@
 //   cmake --build build --target followed_page_bench && build/bench/followed_page_bench
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <time.h>
 
 #include <QApplication>
@@ -19,50 +18,23 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTest>
-#include <filesystem>
 #include <functional>
-#include <iostream>
 #include <memory>
 
+#include "FollowedBenchTable.h"
+#include "PageBenchProgram.h"
 #include "app/CMainDlg.h"
-#include "app/GuiMessageSink.h"
-#include "base/TextFormat.h"
 #include "pages/CDialogOtherDomainName.h"
 #include "skin/CSKHeaderCtrl.h"
-#include "skin/CSKImageButton.h"
 #include "skin/CSKListCtrl.h"
-#include "skin/SkinLook.h"
-#include "skin/UiConfig.h"
-#include "startup/ResourceLoaders.h"
 #include "store/OtherDomainStore.h"
 #include "store/SqliteDb.h"
-#include "support/TempProgramDir.h"
 
 namespace tessaro {
 namespace {
 
 constexpr int kRows = 1'000'000;
 constexpr int kDeleted = 1'000;
-
-// Random prefixes of 8 hex digits, four suffixes, expiry dates spread two years around today.
-void FillTable() {
-  const std::u16string sql = FormatText(
-      u"WITH RECURSIVE seq(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM seq WHERE i < %d) "
-      u"INSERT INTO other(domain_name, prefix, suffix, registrant_status, registration_date, "
-      u"expiration_date, sponsoring_registrar, registrant_organization, registrant_name, "
-      u"administrative_email, status, name_server) "
-      u"SELECT p || s, p, s, '已注册', date('now', '-' || (abs(r) %% 3650) || ' days'), "
-      u"date('now', ((abs(r / 7) %% 1460) - 730) || ' days'), 'Registrar ' || (i %% 50), "
-      u"'Organisation ' || (i %% 1000), 'Registrant ' || i, 'admin' || i || '@example.org', "
-      u"'clientTransferProhibited;', 'ns1.example.org;ns2.example.org;' "
-      u"FROM (SELECT i, lower(hex(randomblob(4))) AS p, CASE i %% 4 WHEN 0 THEN '.com' "
-      u"WHEN 1 THEN '.net' WHEN 2 THEN '.org' ELSE '.cn' END AS s, random() AS r FROM seq);",
-      {std::int64_t{kRows}});
-  if (SqliteDb::Exec(SqliteDb::Handle(), sql) != SQLITE_OK) {
-    std::cerr << "followed_page_bench: cannot fill the table\n";
-    std::exit(1);
-  }
-}
 
 // The UI thread's own processor time.
 qint64 ThreadCpuNs() {
@@ -71,27 +43,13 @@ qint64 ThreadCpuNs() {
   return qint64{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
 }
 
-// The main window as the program shows it, on the generator page; its sink lives as long.
-struct MainWindow {
-  CMainDlg window;
-  GuiMessageSink sink{&window};
-
-  MainWindow() {
-    window.Create();
-    window.show();
-    QApplication::processEvents();
-  }
+// The main window with the followed page.
+struct MainWindow : bench::PageBenchWindow {
   CDialogOtherDomainName* Page() const {
     return static_cast<CDialogOtherDomainName*>(window.Page(CMainDlg::kFollowedPage));
   }
   CSKListCtrl* List() const { return Page()->Control<CSKListCtrl>(1157); }
-  void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
-  void ShowPage() { Click(window.Control<CSKImageButton>(1263)); }
-  // Everything the click left to do, then the window drawn as the screen would show it.
-  void Paint() {
-    QApplication::processEvents();
-    benchmark::DoNotOptimize(window.grab());
-  }
+  void ShowPage() { OpenPage(1263); }
 };
 
 // Times `act` and the repaint after it on the window `main` gives; `prepare` runs untimed before
@@ -211,18 +169,8 @@ BENCHMARK(BM_DeleteThousandSelectedRows)
 }  // namespace tessaro
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  tessaro::SkinLook::InstallApplicationLook(application);
-  // A copy of the built program directory: the table and the runs' counts go to its database.
-  setenv("TESSARO_BIN_DIR", TESSARO_BIN_DIR, 0);
-  tessaro::test::TempProgramDir program(
-      tessaro::test::TempProgramDir::Contents::kInstalledResources);
-  std::filesystem::copy(std::filesystem::path(TESSARO_BIN_DIR) / "skin", program.path() / "skin",
-                        std::filesystem::copy_options::recursive);
-  tessaro::RegisterResourceLoaders();
-  tessaro::UiConfig::Instance().Load();
-  tessaro::FillTable();
+  tessaro::bench::PageBenchProgram program(argc, argv);
+  tessaro::bench::FillFollowedTable(tessaro::kRows, "followed_page_bench");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -12,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <cstdio>
@@ -21,13 +20,11 @@
 
 #include "PageBenchProgram.h"
 #include "app/CMainDlg.h"
-#include "app/GuiMessageSink.h"
 #include "base/MessageSink.h"
 #include "base/Messages.h"
 #include "base/TextFormat.h"
 #include "pages/CDialogMyDomainName.h"
 #include "skin/CSKHeaderCtrl.h"
-#include "skin/CSKImageButton.h"
 #include "skin/CSKListCtrl.h"
 #include "store/MyDomainStore.h"
 #include "store/SqliteDb.h"
@@ -65,29 +62,16 @@ void FillTable() {
   }
 }
 
-// The main window, shown as the program shows it; its sink lives as long.
-struct MainWindow {
-  CMainDlg window;
-  GuiMessageSink sink{&window};
-
-  MainWindow() {
-    window.Create();
-    window.show();
-    QApplication::processEvents();
-  }
+// The main window with the my-domains page.
+struct MainWindow : bench::PageBenchWindow {
   void ShowPage() {
-    QTest::mouseClick(window.Control<CSKImageButton>(1262), Qt::LeftButton);
-    Painted();
+    OpenPage(1262);
+    Paint();
   }
   CDialogMyDomainName* Page() const {
     return static_cast<CDialogMyDomainName*>(window.Page(CMainDlg::kMyDomainsPage));
   }
   CSKListCtrl* List() const { return Page()->Control<CSKListCtrl>(1182); }
-  // The window painted as the user would see it now.
-  void Painted() {
-    QApplication::processEvents();
-    benchmark::DoNotOptimize(window.grab());
-  }
   void TypeAndEnter(int id, const QString& text, bool enter) {
     auto* edit = Page()->Control<QLineEdit>(id);
     edit->setText(text);
@@ -156,9 +140,9 @@ void BM_KeywordSearch(benchmark::State& state) {
   main.TypeAndEnter(1193, QString::fromLatin1(kKeyword), false);
   int matches = 0;
   for (auto _ : state) {
-    QTest::mouseClick(main.Page()->Control(1203), Qt::LeftButton);
-    main.Painted();
-    matches = main.Page()->pages().count();
+    main.Click(main.Page()->Control(1203));
+    main.Paint();
+    matches = main.Page()->Cursor().count();
   }
   state.counters["pages"] = matches;
 }
@@ -181,16 +165,16 @@ void BM_JumpToLastPage(benchmark::State& state) {
   ResetStore();
   MainWindow main;
   main.ShowPage();
-  const int last = main.Page()->pages().count();
+  const int last = main.Page()->Cursor().count();
   for (auto _ : state) {
     state.PauseTiming();
     main.TypeAndEnter(1180, QStringLiteral("1"), true);
-    main.Painted();
+    main.Paint();
     state.ResumeTiming();
     main.TypeAndEnter(1180, QString::number(last), true);
-    main.Painted();
+    main.Paint();
   }
-  if (main.Page()->pages().current() != last) state.SkipWithError("not on the last page");
+  if (main.Page()->Cursor().current() != last) state.SkipWithError("not on the last page");
 }
 BENCHMARK(BM_JumpToLastPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -210,7 +194,7 @@ void BM_SortByExpiration(benchmark::State& state) {
   for (auto _ : state) {
     // Each click turns the direction; both directions are timed alike.
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, column);
-    main.Painted();
+    main.Paint();
   }
   if (MyDomainStore::Instance().filter().sort_column != kExpirationColumn) {
     state.SkipWithError("the list was not sorted");

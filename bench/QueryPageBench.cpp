@@ -26,7 +26,6 @@
 
 #include "PageBenchProgram.h"
 #include "app/CMainDlg.h"
-#include "app/GuiMessageSink.h"
 #include "base/Messages.h"
 #include "pages/CDialogAddSearchDomain.h"
 #include "platform/WhoisServerOverrides.h"
@@ -37,7 +36,6 @@
 #include "skin/CSKListCtrl.h"
 #include "skin/CSKListEdit.h"
 #include "skin/PrivateMessageEvent.h"
-#include "startup/ResourceLoaders.h"
 #include "support/FakeWhoisServer.h"
 
 namespace tessaro {
@@ -93,15 +91,10 @@ void BM_AddDialogOk(benchmark::State& state) {
 }
 BENCHMARK(BM_AddDialogOk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The main window on the query page, shown as the program shows it; its sink lives as long.
-struct MainWindow {
-  CMainDlg window;
-  GuiMessageSink sink{&window};
-
+// The main window on the query page.
+struct MainWindow : bench::PageBenchWindow {
   MainWindow() {
-    window.Create();
-    window.show();
-    QTest::mouseClick(window.Control<CSKImageButton>(1261), Qt::LeftButton);
+    OpenPage(1261);
     QApplication::processEvents();
   }
   CSKDialog* Page() const { return window.Page(CMainDlg::kQueryPage); }
@@ -256,7 +249,6 @@ BENCHMARK(BM_RunOfFifteenWorkers)
 
 int main(int argc, char** argv) {
   tessaro::bench::PageBenchProgram program(argc, argv);
-  tessaro::RegisterResourceLoaders();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -20,11 +20,11 @@
 #include <thread>
 #include <vector>
 
+#include "FollowedBenchTable.h"
 #include "base/MessageSink.h"
 #include "base/Messages.h"
 #include "base/ProgramDir.h"
 #include "base/Text.h"
-#include "base/TextFormat.h"
 #include "query/WhoisResult.h"
 #include "store/LocalTime.h"
 #include "store/MyDomainStore.h"
@@ -59,27 +59,6 @@ class CountingSink final : public MessageSink {
 };
 
 CountingSink sink;
-
-// Fills the followed table with random prefixes (8 hex digits), four suffixes and expiry dates
-// spread two years around today.
-void FillTable() {
-  const std::u16string sql = FormatText(
-      u"WITH RECURSIVE seq(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM seq WHERE i < %d) "
-      u"INSERT INTO other(domain_name, prefix, suffix, registrant_status, registration_date, "
-      u"expiration_date, sponsoring_registrar, registrant_organization, registrant_name, "
-      u"administrative_email, status, name_server) "
-      u"SELECT p || s, p, s, '已注册', date('now', '-' || (abs(r) %% 3650) || ' days'), "
-      u"date('now', ((abs(r / 7) %% 1460) - 730) || ' days'), 'Registrar ' || (i %% 50), "
-      u"'Organisation ' || (i %% 1000), 'Registrant ' || i, 'admin' || i || '@example.org', "
-      u"'clientTransferProhibited;', 'ns1.example.org;ns2.example.org;' "
-      u"FROM (SELECT i, lower(hex(randomblob(4))) AS p, CASE i %% 4 WHEN 0 THEN '.com' "
-      u"WHEN 1 THEN '.net' WHEN 2 THEN '.org' ELSE '.cn' END AS s, random() AS r FROM seq);",
-      {std::int64_t{kRows}});
-  if (SqliteDb::Exec(SqliteDb::Handle(), sql) != SQLITE_OK) {
-    std::cerr << "store_bench: cannot fill the table\n";
-    std::exit(1);
-  }
-}
 
 // A synchronisation beside the page: batches of 500 owned domains, each in one transaction, for
 // as long as the object lives.
@@ -275,7 +254,7 @@ int main(int argc, char** argv) {
   tessaro::ProgramDir::Set(dir);
   tessaro::ProgramDir::Enter();
   tessaro::MessageSink::SetMain(&tessaro::sink);
-  tessaro::FillTable();
+  tessaro::bench::FillFollowedTable(tessaro::kRows, "store_bench");
   benchmark::RunSpecifiedBenchmarks();
   tessaro::CompareWithShell();
   tessaro::MessageSink::SetMain(nullptr);
