@@ -1,7 +1,6 @@
 #include "pages/CDialogMyDomainName.h"
 
 #include <QComboBox>
-#include <QMenu>
 #include <QProgressBar>
 #include <algorithm>
 #include <climits>
@@ -13,20 +12,14 @@
 #include "export/TxtExport.h"
 #include "pages/CDialogSeeMyInfo.h"
 #include "pages/CDialogUpdateLog.h"
-#include "pages/DomainFilterForm.h"
-#include "pages/DomainListExport.h"
-#include "pages/PagingBar.h"
-#include "pages/SortMarks.h"
 #include "registrar/AccountStore.h"
 #include "registrar/DomainSync.h"
-#include "skin/CSKHeaderCtrl.h"
 #include "skin/CSKImageButton.h"
 #include "skin/CSKListCtrl.h"
 #include "skin/CSKMessagebox.h"
 #include "skin/CSKStatic.h"
 #include "skin/DialogResult.h"
 #include "skin/MenuResource.h"
-#include "skin/SkinMenu.h"
 #include "store/MyDomainStore.h"
 #include "store/SqlText.h"
 #include "store/UsageStats.h"
@@ -36,29 +29,31 @@ namespace tessaro {
 namespace {
 
 constexpr unsigned kTemplateId = 132;
-constexpr int kList = 1182;
-constexpr int kTotalCount = 1183;
-constexpr int kExpiringCount = 1184;
-constexpr int kExpiredCount = 1185;
 constexpr int kStatusBox = 1131;
 constexpr int kTemplateBox = 1130;
 constexpr int kGroupBox = 1128;
-constexpr int kSearchButton = 1203;
-constexpr int kShowAllButton = 1204;
 constexpr int kSyncButton = 1116;
 constexpr int kProgressBar = 1161;
 constexpr int kProgressText = 1214;
 
-constexpr DomainFilterForm::Ids kFilterIds{
-    .registration = {1186, 1190, 1198},
-    .expiration = {1187, 1191, 1199},
-    .prefix_min = 1192,
-    .prefix_max = 1200,
-    .keyword = 1193,
-    .position = 1201,
-    .suffix = 1202,
+constexpr DomainListPage::Layout kLayout{
+    .list = 1182,
+    .counters = {1183, 1184, 1185},
+    .search = 1203,
+    .show_all = 1204,
+    .filter = {.registration = {1186, 1190, 1198},
+               .expiration = {1187, 1191, 1199},
+               .prefix_min = 1192,
+               .prefix_max = 1200,
+               .keyword = 1193,
+               .position = 1201,
+               .suffix = 1202},
+    .paging = {.previous = 1176, .next = 1178, .label = 1352, .jump = 1180},
+    .popup = MenuResource::kMyDomainsPopup,
+    .first_sortable_column = 0,
+    .visit_usage = u"see_my_domain",
+    .search_usage = u"search_my_domain",
 };
-constexpr PagingBar::Ids kPagingIds{.previous = 1176, .next = 1178, .label = 1352, .jump = 1180};
 
 constexpr int kFirstStatusText = 300;  // 300 every status, then 301 to 309
 constexpr int kStatusCount = 10;
@@ -73,8 +68,6 @@ constexpr int kComparingText = 532;
 constexpr int kSyncText = 660;
 constexpr int kStopSyncText = 661;
 constexpr int kStoppingText = 662;
-constexpr char16_t kVisitItem[] = u"see_my_domain";
-constexpr char16_t kSearchItem[] = u"search_my_domain";
 constexpr char16_t kSyncItem[] = u"syn_my_domain";
 
 // The twelve columns: title, width and the record field shown; the column number is also the
@@ -99,9 +92,6 @@ constexpr Column kColumns[] = {
     {275, 100, &MyDomainRecord::name_remarks},
     {276, 100, &MyDomainRecord::varnel_id},
 };
-constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
-
-constexpr int kViewInfo = 32802;
 
 const std::u16string& Text(int number) { return StrRes::Instance().Get(number); }
 QString QText(int number) { return QString::fromStdU16String(Text(number)); }
@@ -129,45 +119,37 @@ void Refill(QComboBox* box, std::initializer_list<int> first_entries,
 }  // namespace
 
 CDialogMyDomainName::CDialogMyDomainName(QWidget* parent)
-    : CSKDialog(kTemplateId, parent, Kind::kChild),
+    : DomainListPage(kTemplateId, MyDomainStore::kPageSize, kLayout, parent),
       store_(MyDomainStore::Instance()),
-      sync_(DomainSync::Instance()),
-      pages_(MyDomainStore::kPageSize) {
+      sync_(DomainSync::Instance()) {
   Ui::Dialog132().setupUi(this);
 }
 
 CDialogMyDomainName::~CDialogMyDomainName() = default;
 
-CSKListCtrl* CDialogMyDomainName::List() const { return Control<CSKListCtrl>(kList); }
-
 void CDialogMyDomainName::OnInitDialog() {
   CSKDialog::OnInitDialog();
-  InsertColumns();
-  filter_form_ = new DomainFilterForm(this, kFilterIds);
+  // The two dates are date-times, and their columns at least as wide as one; the text of a cell
+  // stands one blank in from both sides.
+  const QFontMetrics metrics = List()->fontMetrics();
+  const int date_time = metrics.horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) +
+                        3 * metrics.horizontalAdvance(u' ');
+  QStringList titles;
+  std::vector<int> widths;
+  for (const Column& column : kColumns) {
+    titles << QText(column.title);
+    widths.push_back(column.date_time ? std::max(column.width, date_time) : column.width);
+  }
+  SetUpList(titles, widths);
   FillStatuses();
   FillGroupsAndTemplates();
-  paging_ = new PagingBar(this, kPagingIds, &pages_);
-  connect(paging_, &PagingBar::PageChosen, this, &CDialogMyDomainName::ReloadRows);
-  menu_ = SkinMenu::CreatePopup(MenuResource::kMyDomainsPopup, this);
-  connect(menu_, &QMenu::triggered, this,
-          [this](QAction* action) { OnCommand(action->data().toInt()); });
-  CSKListCtrl* list = List();
-  list->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(list, &QWidget::customContextMenuRequested, this, &CDialogMyDomainName::OnContextMenu);
-  connect(list, &QAbstractItemView::doubleClicked, this,
-          [this](const QModelIndex& index) { OnView(index.row()); });
-  connect(list->Header(), &QHeaderView::sectionClicked, this, &CDialogMyDomainName::OnColumnClick);
-  connect(Control<CSKImageButton>(kSearchButton), &QAbstractButton::clicked, this,
-          &CDialogMyDomainName::OnSearch);
-  connect(Control<CSKImageButton>(kShowAllButton), &QAbstractButton::clicked, this,
-          &CDialogMyDomainName::OnShowAll);
   connect(Control<CSKImageButton>(kSyncButton), &QAbstractButton::clicked, this,
           &CDialogMyDomainName::OnSyncButton);
   SetResizeRules({{1302, kGrowWidth, 100},
                   {1313, kGrowWidth, 100},
                   {1316, kGrowWidth, 100},
                   {1316, kMoveY, 100},
-                  {kList, kGrowBoth, 100},
+                  {kLayout.list, kGrowBoth, 100},
                   {1176, kMoveXY, 100},
                   {1352, kMoveXY, 100},
                   {1178, kMoveXY, 100},
@@ -178,23 +160,6 @@ void CDialogMyDomainName::OnInitDialog() {
                   {kSyncButton, kMoveX, 100}});
   Control(kProgressBar)->hide();
   Control(kProgressText)->hide();
-  paging_->Show();
-}
-
-void CDialogMyDomainName::InsertColumns() {
-  CSKListCtrl* list = List();
-  const QFontMetrics metrics = list->fontMetrics();
-  // The text of a cell stands one blank in from both sides.
-  const int date_time = metrics.horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) +
-                        3 * metrics.horizontalAdvance(u' ');
-  for (int column = 0; column < kColumnCount; ++column) {
-    const Column& shown = kColumns[column];
-    list->InsertColumn(column, QText(shown.title),
-                       shown.date_time ? std::max(shown.width, date_time) : shown.width);
-  }
-  list->setShowGrid(true);
-  list->SetTextSource([this](int row, int column) { return CellText(row, column); });
-  SetSortMarks();
 }
 
 void CDialogMyDomainName::FillStatuses() {
@@ -210,51 +175,38 @@ void CDialogMyDomainName::FillGroupsAndTemplates() {
   Refill(Control<QComboBox>(kTemplateBox), {kEveryTemplateText}, store_.templates());
 }
 
+DomainFilter& CDialogMyDomainName::Filter() { return store_.filter(); }
+
+int CDialogMyDomainName::CountRows() { return store_.GetCount(); }
+
+// The store delivers the page row by row (message 1230) before GetRowsByPage returns.
+void CDialogMyDomainName::LoadRows(int page) {
+  rows_.clear();
+  store_.GetRowsByPage(page);
+}
+
+std::array<int, 3> CDialogMyDomainName::Counts() {
+  return {store_.GetTotalCount(), store_.GetWillExpireCount(), store_.GetExpiredCount()};
+}
+
+bool CDialogMyDomainName::WorkerRunning() const { return sync_.running(); }
+
 QString CDialogMyDomainName::CellText(int row, int column) const {
   if (row < 0 || row >= static_cast<int>(rows_.size())) return {};
   return QString::fromStdU16String(rows_[row].*kColumns[column].field);
 }
 
-void CDialogMyDomainName::setVisible(bool visible) {
-  const bool showing = visible && isHidden();
-  if (showing && first_show_) {
-    first_show_ = false;
-    ShowFirstPage();
-    RefreshCounters();
-  }
-  CSKDialog::setVisible(visible);
-  if (showing) UsageStats::Bump(kVisitItem);
-}
+int CDialogMyDomainName::RowIdAt(int row) const { return SqlText::ParseDecimal(rows_[row].row_id); }
 
-void CDialogMyDomainName::ShowFirstPage() {
-  pages_.SetRowCount(store_.GetCount());
-  pages_.GoTo(1);
-  paging_->Show();
-  ReloadRows();
-}
-
-// The store delivers the page row by row (message 1230) before GetRowsByPage returns.
-void CDialogMyDomainName::ReloadRows() {
-  CSKListCtrl* list = List();
-  list->SetItemCount(0);
-  rows_.clear();
-  store_.GetRowsByPage(pages_.current());
-  list->SetItemCount(static_cast<int>(rows_.size()));
-  list->scrollToTop();
-}
-
-void CDialogMyDomainName::RefreshCounters() {
-  const std::pair<int, int> counters[] = {{kTotalCount, store_.GetTotalCount()},
-                                          {kExpiringCount, store_.GetWillExpireCount()},
-                                          {kExpiredCount, store_.GetExpiredCount()}};
-  for (const auto& [id, count] : counters) {
-    Control<CSKStatic>(id)->setText(QString::number(static_cast<unsigned>(count)));
-  }
+DomainListWriters CDialogMyDomainName::Writers() {
+  return {[this] { return store_.GetTotalCount(); },
+          [this](std::vector<int>* all) { store_.GetAllRowIDs(all); },
+          ExcelExport::ExportMyDomainsExcel, TxtExport::ExportAllMyNamesTxt};
 }
 
 void CDialogMyDomainName::ReloadEverything() {
   FillGroupsAndTemplates();
-  ShowFirstPage();
+  LoadFirstPage();
   RefreshCounters();
 }
 
@@ -295,71 +247,17 @@ std::intptr_t CDialogMyDomainName::OnMessage(int message, std::intptr_t wparam, 
   return 0;
 }
 
-void CDialogMyDomainName::OnSearch() {
-  DomainFilter& filter = store_.filter();
-  if (!filter_form_->ReadInto(&filter)) return;
-  filter.status = Control<QComboBox>(kStatusBox)->currentText().toStdU16String();
-  filter.group = Control<QComboBox>(kGroupBox)->currentText().toStdU16String();
-  filter.template_name = Control<QComboBox>(kTemplateBox)->currentText().toStdU16String();
-  UsageStats::Bump(kSearchItem);
-  ShowFirstPage();
-}
-
-// The filter controls keep what they show; only the store forgets the criteria.
-void CDialogMyDomainName::OnShowAll() {
-  store_.ResetFilter();
-  ShowFirstPage();
-}
-
-void CDialogMyDomainName::OnColumnClick(int column) {
-  if (column < 0 || column >= kColumnCount) return;
-  store_.filter().SortBy(column);
-  SetSortMarks();
-  pages_.GoTo(1);
-  paging_->Show();
-  ReloadRows();
-}
-
-void CDialogMyDomainName::SetSortMarks() {
-  QStringList titles;
-  for (const Column& column : kColumns) titles << QText(column.title);
-  ShowSortMarks(List(), titles, store_.filter());
-}
-
-void CDialogMyDomainName::OnContextMenu(const QPoint& position) {
-  CSKListCtrl* list = List();
-  menu_row_ = list->rowAt(position.y());
-  // Nothing is exported while the synchronisation changes the table.
-  const bool running = sync_.running();
-  for (QAction* action : menu_->actions()) {
-    action->setEnabled(!running || action->data().toInt() == kViewInfo);
-  }
-  menu_->popup(list->viewport()->mapToGlobal(position));
-}
-
-void CDialogMyDomainName::OnCommand(int id) {
-  if (id == kViewInfo) return OnView(menu_row_);
-  if (!sync_.running()) OnExport(id);
+void CDialogMyDomainName::ReadMoreCriteria(DomainFilter* filter) {
+  filter->status = Control<QComboBox>(kStatusBox)->currentText().toStdU16String();
+  filter->group = Control<QComboBox>(kGroupBox)->currentText().toStdU16String();
+  filter->template_name = Control<QComboBox>(kTemplateBox)->currentText().toStdU16String();
 }
 
 void CDialogMyDomainName::OnView(int row) {
   if (row < 0 || row >= static_cast<int>(rows_.size())) return;
   CDialogSeeMyInfo dialog(this);
-  dialog.set_row_id(SqlText::ParseDecimal(rows_[row].row_id));
+  dialog.set_row_id(RowIdAt(row));
   dialog.DoModal();
-}
-
-void CDialogMyDomainName::OnExport(int id) {
-  std::vector<int> row_ids;
-  std::vector<std::u16string> names;
-  for (int row : List()->SelectedRows()) {
-    row_ids.push_back(SqlText::ParseDecimal(rows_[row].row_id));
-    names.push_back(rows_[row].domain_name);
-  }
-  ExportDomainList(id, row_ids, names,
-                   {[this] { return store_.GetTotalCount(); },
-                    [this](std::vector<int>* all) { store_.GetAllRowIDs(all); },
-                    ExcelExport::ExportMyDomainsExcel, TxtExport::ExportAllMyNamesTxt});
 }
 
 void CDialogMyDomainName::OnSyncButton() {

@@ -1,9 +1,8 @@
 #include "pages/CDialogOtherDomainName.h"
 
-#include <QMenu>
 #include <QProgressBar>
-#include <QShowEvent>
 #include <algorithm>
+#include <iterator>
 
 #include "base/Messages.h"
 #include "base/StrRes.h"
@@ -11,21 +10,14 @@
 #include "export/ExcelExport.h"
 #include "export/TxtExport.h"
 #include "pages/CDialogNewOrUpdate.h"
-#include "pages/DomainFilterForm.h"
-#include "pages/DomainListExport.h"
-#include "pages/PagingBar.h"
-#include "pages/SortMarks.h"
-#include "skin/CSKHeaderCtrl.h"
 #include "skin/CSKImageButton.h"
 #include "skin/CSKListCtrl.h"
 #include "skin/CSKMessagebox.h"
 #include "skin/CSKStatic.h"
 #include "skin/DialogResult.h"
 #include "skin/MenuResource.h"
-#include "skin/SkinMenu.h"
 #include "store/OtherDomainStore.h"
 #include "store/SqlText.h"
-#include "store/SqliteDb.h"
 #include "store/UsageStats.h"
 #include "ui_133.h"
 
@@ -33,18 +25,28 @@ namespace tessaro {
 namespace {
 
 constexpr unsigned kTemplateId = 133;
-constexpr int kList = 1157;
-constexpr int kTotalCount = 1134;
-constexpr int kExpiringCount = 1135;
-constexpr int kExpiredCount = 1136;
-constexpr int kSearchButton = 1155;
-constexpr int kShowAllButton = 1156;
 constexpr int kRequeryButton = 1160;
 constexpr int kProgressBar = 1225;
 constexpr int kProgressText = 1240;
-constexpr PagingBar::Ids kPagingIds{1165, 1166, 1351, 1167};
-constexpr DomainFilterForm::Ids kFilterIds{
-    {1170, 1140, 1141}, {1169, 1142, 1143}, 1144, 1145, 1150, 1152, 1154};
+
+constexpr DomainListPage::Layout kLayout{
+    .list = 1157,
+    .counters = {1134, 1135, 1136},
+    .search = 1155,
+    .show_all = 1156,
+    .filter = {.registration = {1170, 1140, 1141},
+               .expiration = {1169, 1142, 1143},
+               .prefix_min = 1144,
+               .prefix_max = 1145,
+               .keyword = 1150,
+               .position = 1152,
+               .suffix = 1154},
+    .paging = {.previous = 1165, .next = 1166, .label = 1351, .jump = 1167},
+    .popup = MenuResource::kFollowedPopup,
+    .first_sortable_column = 1,  // column 0 is hidden
+    .visit_usage = u"see_other_domain",
+    .search_usage = u"search_other_domain",
+};
 
 constexpr int kFirstColumnTitle = 150;
 constexpr int kColumnWidths[] = {0, 100, 100, 100, 100, 100, 100, 100, 100, 150, 200};
@@ -66,12 +68,9 @@ constexpr int kNotDeletedText = 726;
 constexpr int kNotDeletedCaption = 727;
 constexpr int kNotStoredText = 728;
 constexpr int kNotStoredCaption = 729;
-constexpr char16_t kSeeUsage[] = u"see_other_domain";
-constexpr char16_t kSearchUsage[] = u"search_other_domain";
 constexpr char16_t kRequeryUsage[] = u"whois_research";
 
 enum Command {
-  kViewInfo = 32802,
   kAddInfo = 32807,
   kEditInfo = 32808,
   kDeleteSelected = 32809,
@@ -86,43 +85,25 @@ void ShowNotice(int caption, int text) { ShowMessageBox(Text(caption), Text(text
 }  // namespace
 
 CDialogOtherDomainName::CDialogOtherDomainName(QWidget* parent)
-    : CSKDialog(kTemplateId, parent, Kind::kChild),
-      store_(OtherDomainStore::Instance()),
-      cursor_(OtherDomainStore::kPageSize) {
+    : DomainListPage(kTemplateId, OtherDomainStore::kPageSize, kLayout, parent),
+      store_(OtherDomainStore::Instance()) {
   Ui::Dialog133().setupUi(this);
 }
 
 CDialogOtherDomainName::~CDialogOtherDomainName() = default;
 
-CSKListCtrl* CDialogOtherDomainName::List() const { return Control<CSKListCtrl>(kList); }
-
 void CDialogOtherDomainName::OnInitDialog() {
   CSKDialog::OnInitDialog();
-  InsertColumns();
-  filter_form_ = new DomainFilterForm(this, kFilterIds);
-  paging_ = new PagingBar(this, kPagingIds, &cursor_);
-  connect(paging_, &PagingBar::PageChosen, this, &CDialogOtherDomainName::Reload);
-  menu_ = SkinMenu::CreatePopup(MenuResource::kFollowedPopup, this);
-  connect(menu_, &QMenu::triggered, this,
-          [this](QAction* action) { OnCommand(action->data().toInt()); });
-  CSKListCtrl* list = List();
-  list->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(list, &QWidget::customContextMenuRequested, this, &CDialogOtherDomainName::OnContextMenu);
-  connect(list, &QAbstractItemView::doubleClicked, this,
-          [this](const QModelIndex& index) { OnView(index.row()); });
-  connect(list->Header(), &QHeaderView::sectionClicked, this,
-          &CDialogOtherDomainName::OnColumnClick);
-  connect(Control<CSKImageButton>(kSearchButton), &QAbstractButton::clicked, this,
-          &CDialogOtherDomainName::OnSearch);
-  connect(Control<CSKImageButton>(kShowAllButton), &QAbstractButton::clicked, this,
-          &CDialogOtherDomainName::OnShowAll);
+  QStringList titles;
+  for (int column = 0; column < kColumnCount; ++column) titles << QText(kFirstColumnTitle + column);
+  SetUpList(titles, std::vector<int>(std::begin(kColumnWidths), std::end(kColumnWidths)));
   connect(Control<CSKImageButton>(kRequeryButton), &QAbstractButton::clicked, this,
           &CDialogOtherDomainName::OnRequery);
   SetResizeRules({{1301, kGrowWidth, 100},
                   {1314, kGrowWidth, 100},
                   {1315, kGrowWidth, 100},
                   {1315, kMoveY, 100},
-                  {kList, kGrowBoth, 100},
+                  {kLayout.list, kGrowBoth, 100},
                   {1165, kMoveXY, 100},
                   {1351, kMoveXY, 100},
                   {1166, kMoveXY, 100},
@@ -132,25 +113,24 @@ void CDialogOtherDomainName::OnInitDialog() {
                   {kProgressText, kMoveY, 100},
                   {kRequeryButton, kMoveX, 100}});
   ShowRequeryIdle();
-  paging_->Show();
 }
 
-void CDialogOtherDomainName::InsertColumns() {
-  CSKListCtrl* list = List();
-  for (int column = 0; column < kColumnCount; ++column) {
-    list->InsertColumn(column, QText(kFirstColumnTitle + column), kColumnWidths[column]);
-  }
-  list->setColumnHidden(0, true);
-  list->setShowGrid(true);
-  list->SetTextSource([this](int row, int column) { return CellText(row, column); });
-  SetSortMarks();
+DomainFilter& CDialogOtherDomainName::Filter() { return store_.filter(); }
+
+int CDialogOtherDomainName::CountRows() { return store_.GetCount(); }
+
+// The store delivers the page row by row (message 1228) before GetRowsByPage returns.
+void CDialogOtherDomainName::LoadRows(int page) {
+  rows_.clear();
+  row_of_id_.clear();
+  store_.GetRowsByPage(page);
 }
 
-void CDialogOtherDomainName::SetSortMarks() {
-  QStringList titles;
-  for (int column = 0; column < kColumnCount; ++column) titles << QText(kFirstColumnTitle + column);
-  ShowSortMarks(List(), titles, store_.filter());
+std::array<int, 3> CDialogOtherDomainName::Counts() {
+  return {store_.GetTotalCount(), store_.GetWillExpireCount(), store_.GetExpiredCount()};
 }
+
+bool CDialogOtherDomainName::WorkerRunning() const { return store_.running(); }
 
 QString CDialogOtherDomainName::CellText(int row, int column) const {
   if (column == 0 || row < 0 || row >= static_cast<int>(rows_.size())) return {};
@@ -161,11 +141,17 @@ int CDialogOtherDomainName::RowIdAt(int row) const {
   return SqlText::ParseDecimal(rows_[row].row_id);
 }
 
+DomainListWriters CDialogOtherDomainName::Writers() {
+  return {[this] { return store_.GetTotalCount(); },
+          [this](std::vector<int>* all) { store_.GetAllRowIDs(all); },
+          ExcelExport::ExportFollowedDomainsExcel, TxtExport::ExportAllFollowedNamesTxt};
+}
+
 std::intptr_t CDialogOtherDomainName::OnMessage(int message, std::intptr_t wparam,
                                                 std::intptr_t lparam) {
   switch (message) {
     case msg::kFollowedRow:
-      // Only during Reload, which sets the list's row count once every row is in.
+      // Only during LoadRows; the list takes the row count once every row is in.
       if (const auto* record = reinterpret_cast<const WhoisResult*>(wparam)) {
         row_of_id_[SqlText::ParseDecimal(record->row_id)] = static_cast<int>(rows_.size());
         rows_.push_back(*record);
@@ -188,104 +174,16 @@ std::intptr_t CDialogOtherDomainName::OnMessage(int message, std::intptr_t wpara
   return 0;
 }
 
-void CDialogOtherDomainName::showEvent(QShowEvent* event) {
-  CSKDialog::showEvent(event);
-  if (event->spontaneous()) return;
-  if (first_show_) {
-    first_show_ = false;
-    LoadFirstPage();
-    RefreshCounters();
-  } else {
-    ReloadIfChangedElsewhere();
-  }
-  UsageStats::Bump(kSeeUsage);
-}
-
-void CDialogOtherDomainName::Reload() {
-  CSKListCtrl* list = List();
-  rows_.clear();
-  row_of_id_.clear();
-  list->SetItemCount(0);
-  // Taken first: a write that comes while the rows are read makes the next show load again.
-  loaded_version_ = SqliteDb::DataVersion();
-  store_.GetRowsByPage(cursor_.current());  // the rows arrive as msg::kFollowedRow
-  list->SetItemCount(static_cast<int>(rows_.size()));
-  list->scrollToTop();
-}
-
-void CDialogOtherDomainName::RefreshCounters() {
-  const std::pair<int, int> counters[] = {{kTotalCount, store_.GetTotalCount()},
-                                          {kExpiringCount, store_.GetWillExpireCount()},
-                                          {kExpiredCount, store_.GetExpiredCount()}};
-  for (const auto& [id, count] : counters) {
-    Control<CSKStatic>(id)->setText(QString::number(static_cast<unsigned>(count)));
-  }
-}
-
-void CDialogOtherDomainName::LoadFirstPage() {
-  cursor_.SetRowCount(store_.GetCount());
-  cursor_.GoTo(1);
-  paging_->Show();
-  Reload();
-}
-
-// What the page shows may be stale when another thread or program wrote since it loaded
-// (tessaro-cli adding or re-querying followed domains): coming back to the page shows the table
-// as it is, on the same page where it still exists.
-void CDialogOtherDomainName::ReloadIfChangedElsewhere() {
-  if (SqliteDb::DataVersion() == loaded_version_) return;
-  cursor_.SetRowCount(store_.GetCount());
-  paging_->Show();
-  Reload();
-  RefreshCounters();
-}
-
-void CDialogOtherDomainName::OnSearch() {
-  if (!filter_form_->ReadInto(&store_.filter())) return;
-  UsageStats::Bump(kSearchUsage);
-  LoadFirstPage();
-}
-
-void CDialogOtherDomainName::OnShowAll() {
-  store_.ResetFilter();
-  LoadFirstPage();
-}
-
-void CDialogOtherDomainName::OnColumnClick(int column) {
-  if (column <= 0 || column >= kColumnCount) return;
-  store_.filter().SortBy(column);
-  SetSortMarks();
-  cursor_.GoTo(1);
-  paging_->Show();
-  Reload();
-}
-
-void CDialogOtherDomainName::OnContextMenu(const QPoint& position) {
-  CSKListCtrl* list = List();
-  menu_row_ = list->rowAt(position.y());
-  const bool running = store_.running();
-  for (QAction* action : menu_->actions()) {
-    action->setEnabled(!running || action->data().toInt() == kViewInfo);
-  }
-  menu_->popup(list->viewport()->mapToGlobal(position));
-}
-
-void CDialogOtherDomainName::OnCommand(int id) {
-  // The menu offers only 查看信息 during a re-query; nothing else may change the rows then.
-  if (store_.running() && id != kViewInfo) return;
+void CDialogOtherDomainName::OnPageCommand(int id, int menu_row) {
   switch (id) {
-    case kViewInfo:
-      return OnView(menu_row_);
     case kAddInfo:
       return OnAdd();
     case kEditInfo:
-      return OnEdit(menu_row_);
+      return OnEdit(menu_row);
     case kDeleteSelected:
       return OnDeleteSelected();
     case kDeleteAll:
       return OnDeleteAll();
-    default:
-      return OnExport(id);
   }
 }
 
@@ -306,17 +204,18 @@ void CDialogOtherDomainName::OnAdd() {
   WhoisResult record = dialog.Record();
   store_.ResetFilter();
   const int count = store_.GetCount();
-  cursor_.SetRowCount(count);
-  if (count != 0 && count % cursor_.page_size() == 0) cursor_.AddPage();
-  cursor_.GoTo(cursor_.count());
-  paging_->Show();
+  PageCursor& pages = cursor();
+  pages.SetRowCount(count);
+  if (count != 0 && count % pages.page_size() == 0) pages.AddPage();
+  pages.GoTo(pages.count());
+  ShowPaging();
   Reload();
   int row_id = 0;
   if (!store_.InsertToOther(record, &row_id)) {
     // The page opened for the row that was not stored goes again: back to the last page.
-    if (cursor_.count() != PageCursor::PageCount(count, cursor_.page_size())) {
-      cursor_.SetRowCount(count);
-      paging_->Show();
+    if (pages.count() != PageCursor::PageCount(count, pages.page_size())) {
+      pages.SetRowCount(count);
+      ShowPaging();
       Reload();
     }
     return ShowNotice(kNotSavedText, kNotSavedText);
@@ -344,15 +243,6 @@ void CDialogOtherDomainName::OnEdit(int row) {
   SelectRow(row);
 }
 
-void CDialogOtherDomainName::SelectRow(int row) {
-  CSKListCtrl* list = List();
-  const QModelIndex index = list->model()->index(row, 1);
-  list->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-  list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-  list->scrollTo(index);
-  list->setFocus();
-}
-
 void CDialogOtherDomainName::OnDeleteSelected() {
   std::vector<int> row_ids;
   for (int row : List()->SelectedRows()) row_ids.push_back(RowIdAt(row));
@@ -370,24 +260,8 @@ void CDialogOtherDomainName::OnDeleteAll() {
 // After a delete the page stays where it was, or goes back to the new last page.
 void CDialogOtherDomainName::AfterDeleting(bool deleted) {
   if (!deleted) return ShowNotice(kNotDeletedCaption, kNotDeletedText);
-  cursor_.SetRowCount(store_.GetCount());
-  paging_->Show();
-  Reload();
-  RefreshCounters();
+  ReloadKeepingPage();
   List()->setFocus();
-}
-
-void CDialogOtherDomainName::OnExport(int id) {
-  std::vector<int> row_ids;
-  std::vector<std::u16string> names;
-  for (int row : List()->SelectedRows()) {
-    row_ids.push_back(RowIdAt(row));
-    names.push_back(rows_[row].domain);
-  }
-  ExportDomainList(id, row_ids, names,
-                   {[this] { return store_.GetTotalCount(); },
-                    [this](std::vector<int>* all) { store_.GetAllRowIDs(all); },
-                    ExcelExport::ExportFollowedDomainsExcel, TxtExport::ExportAllFollowedNamesTxt});
 }
 
 void CDialogOtherDomainName::OnRequery() {

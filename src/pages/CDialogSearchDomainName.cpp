@@ -19,6 +19,7 @@
 #include "pages/CDialogAddSearchDomain.h"
 #include "pages/CDialogNewOrUpdate.h"
 #include "pages/ExportFileDialog.h"
+#include "pages/ListMenu.h"
 #include "pages/ShowExportResult.h"
 #include "query/QueryEngine.h"
 #include "skin/CSKEdit.h"
@@ -330,13 +331,7 @@ void CDialogSearchDomainName::SetSortMarks() {
 }
 
 void CDialogSearchDomainName::OnContextMenu(const QPoint& position) {
-  CSKListCtrl* list = List();
-  right_click_row_ = list->rowAt(position.y());
-  const bool running = engine_.IsRunning();
-  for (QAction* action : menu_->actions()) {
-    action->setEnabled(!running || action->data().toInt() == kViewInfo);
-  }
-  menu_->popup(list->viewport()->mapToGlobal(position));
+  right_click_row_ = PopUpListMenu(List(), menu_, position, engine_.IsRunning());
 }
 
 void CDialogSearchDomainName::OnCommand(int id) {

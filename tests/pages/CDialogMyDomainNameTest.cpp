@@ -33,6 +33,7 @@
 #include "skin/CSKStatic.h"
 #include "skin/DialogResult.h"
 #include "store/MyDomainStore.h"
+#include "support/CliProcess.h"
 
 namespace tessaro {
 namespace {
@@ -750,6 +751,31 @@ TEST_F(MyDomainsPageTest, TheCountersCountExpiringAndExpiredDomains) {
     EXPECT_EQ(Static(kTotal)->text(), Q("6"));
     EXPECT_EQ(Static(kExpiring)->text(), Q("2"));  // within "remind_begin_days" (30)
     EXPECT_EQ(Static(kExpired)->text(), Q("2"));
+  });
+}
+
+// The command line synchronised the same program directory while the user was on another page:
+// coming back shows the domains it wrote; a page shown again without a change elsewhere stays as
+// the user left it.
+TEST_F(MyDomainsPageTest, ComingBackShowsWhatTheCommandLineSynchronised) {
+  PutNumberedDomains(1, 60);
+  BindAccount();
+  Run([&] {
+    ASSERT_EQ(List()->ItemCount(), 0);
+    QTest::mouseClick(window_.Control<CSKImageButton>(1261), Qt::LeftButton);
+    const test::CliResult sync = test::RunCli({"--home", program_.path().string(), "sync"});
+    ASSERT_EQ(sync.exit_code, 0) << sync.err;
+    QTest::mouseClick(window_.Control<CSKImageButton>(1262), Qt::LeftButton);
+    EXPECT_EQ(PageLabel(), Q("1/2页"));
+    EXPECT_EQ(List()->ItemCount(), 50);
+    EXPECT_EQ(Static(kTotal)->text(), Q("60"));
+
+    Click(kNext);
+    ClickRow(3);
+    QTest::mouseClick(window_.Control<CSKImageButton>(1261), Qt::LeftButton);
+    QTest::mouseClick(window_.Control<CSKImageButton>(1262), Qt::LeftButton);
+    EXPECT_EQ(PageLabel(), Q("2/2页"));
+    EXPECT_EQ(List()->SelectedRows(), std::vector<int>{3});
   });
 }
 
