@@ -104,6 +104,13 @@ TEST_F(FollowedPageTest, AnEmptyTableShowsOnePageWithTheFilterSetUp) {
     EXPECT_EQ(suffix->itemText(1), Q(".com"));
     EXPECT_EQ(suffix->itemText(20), Q(".网络"));
     EXPECT_EQ(UsageCount(u"see_other_domain"), seen + 1);
+    // The window coming back from the tray is no visit of the page; coming back to it is.
+    window_.hide();
+    window_.show();
+    EXPECT_EQ(UsageCount(u"see_other_domain"), seen + 1);
+    QTest::mouseClick(window_.Control<CSKImageButton>(1261), Qt::LeftButton);
+    QTest::mouseClick(window_.Control<CSKImageButton>(1263), Qt::LeftButton);
+    EXPECT_EQ(UsageCount(u"see_other_domain"), seen + 2);
     Screenshot("followed_page_empty");
     // Escape and Enter close nothing.
     QTest::keyClick(page->Control(1150), Qt::Key_Escape);

@@ -1,24 +1,20 @@
 #include "FollowedPageFixture.h"
 
-#include <stdlib.h>
-
 #include <QMenu>
 #include <QTest>
 #include <chrono>
 
 #include "ListPageDriving.h"
+#include "WhoisOnLoopback.h"
 #include "app/MainWindowLoop.h"
 #include "base/StrRes.h"
 #include "base/TextFormat.h"
 #include "pages/CDialogOtherDomainName.h"
-#include "platform/WhoisServerOverrides.h"
-#include "query/WhoisLimits.h"
 #include "skin/CSKEdit.h"
 #include "skin/CSKHeaderCtrl.h"
 #include "skin/CSKImageButton.h"
 #include "skin/CSKListCtrl.h"
 #include "skin/CSKStatic.h"
-#include "startup/ResourceLoaders.h"
 #include "store/OtherDomainStore.h"
 #include "store/SqliteDb.h"
 
@@ -27,15 +23,7 @@ namespace tessaro::test {
 using namespace std::chrono_literals;
 
 FollowedPageTest::FollowedPageTest() : store_(OtherDomainStore::Instance()) {
-  RegisterResourceLoaders();  // the WHOIS rules, as the program's start-up does
-  // By host name, so every .com name comes here.
-  setenv("TESSARO_WHOIS_SERVERS", ("whois.verisign-grs.com=" + server_.Address()).c_str(), 1);
-  WhoisServerOverrides::Reload();
-  WhoisLimits limits;
-  limits.send_timeout = 300ms;
-  limits.receive_timeout = 300ms;
-  limits.exchange_deadline = 400ms;
-  WhoisLimits::Set(limits);
+  SendComQueriesTo(server_);
   store_.set_attempt_limit(2);
   store_.set_attempt_pause(1ms);
   store_.ResetFilter();
@@ -93,15 +81,10 @@ void FollowedPageTest::FollowNumbered(int count) {
 }
 
 void FollowedPageTest::Run(const std::function<void()>& steps) {
-  RunMainWindow(window_, [&] {
-    QTest::mouseClick(window_.Control<CSKImageButton>(1263), Qt::LeftButton);
-    ASSERT_TRUE(WaitUntil([&] { return Page()->isVisible(); }));
-    steps();
-    // Every test leaves the page idle, so no worker posts once the window has gone.
-    if (store_.running()) {
-      store_.RequestStop();
-      EXPECT_TRUE(WaitForRequeryIdle());
-    }
+  RunOnPage(window_, CMainDlg::kFollowedPage, steps, [&] {
+    if (!store_.running()) return;
+    store_.RequestStop();
+    EXPECT_TRUE(WaitForRequeryIdle());
   });
 }
 

@@ -10,12 +10,26 @@
 #include <QPainter>
 #include <QTest>
 
+#include "app/CMainDlg.h"
 #include "app/MainWindowLoop.h"
 #include "skin/CSKHeaderCtrl.h"
+#include "skin/CSKImageButton.h"
 #include "skin/CSKListCtrl.h"
 #include "skin/UiTestProgram.h"
 
 namespace tessaro::test {
+
+void RunOnPage(CMainDlg& window, int page, const std::function<void()>& steps,
+               const std::function<void()>& stop_work) {
+  // The title bar's buttons open the pages in their order.
+  constexpr int kFirstPageButton = 1260;
+  RunMainWindow(window, [&] {
+    QTest::mouseClick(window.Control<CSKImageButton>(kFirstPageButton + page), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return window.Page(page)->isVisible(); }));
+    steps();
+    stop_work();
+  });
+}
 
 QMenu* OpenContextMenu(CSKListCtrl* list, QMenu* menu, int row) {
   if (row >= 0) list->scrollTo(list->model()->index(row, 0));

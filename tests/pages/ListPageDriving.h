@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <Qt>
+#include <functional>
 
 class QAction;
 class QLineEdit;
@@ -10,12 +11,18 @@ class QMenu;
 class QWidget;
 
 namespace tessaro {
+class CMainDlg;
 class CSKListCtrl;
-}
+}  // namespace tessaro
 
 // Driving the list of a page and its context menu as a user does.
 namespace tessaro::test {
 
+// Runs the main window in the program's event loop on one of its pages (CMainDlg::PageIndex),
+// opened by its button in the title bar, and plays `steps` there; then `stop_work` ends whatever
+// the steps left running, so that no worker posts once the window has gone.
+void RunOnPage(CMainDlg& window, int page, const std::function<void()>& steps,
+               const std::function<void()>& stop_work);
 // Right-clicks the row (or, for -1, the empty area below the rows of a short list) and waits
 // until the page's menu is shown.
 QMenu* OpenContextMenu(CSKListCtrl* list, QMenu* menu, int row);

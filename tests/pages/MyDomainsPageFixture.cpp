@@ -67,16 +67,11 @@ void MyDomainsPageTest::PutNumberedDomains(int first, int count) {
 void MyDomainsPageTest::BindAccount() { ASSERT_TRUE(AccountStore::Add(kAccount, kPassword)); }
 
 void MyDomainsPageTest::Run(const std::function<void()>& steps) {
-  RunMainWindow(window_, [&] {
-    QTest::mouseClick(window_.Control<CSKImageButton>(1262), Qt::LeftButton);
-    ASSERT_TRUE(WaitUntil([&] { return Page()->isVisible(); }));
-    steps();
-    // Every test leaves no synchronisation running, so no worker posts once the window has gone.
+  RunOnPage(window_, CMainDlg::kMyDomainsPage, steps, [] {
     DomainSync& sync = DomainSync::Instance();
-    if (sync.running()) {
-      sync.RequestStop();
-      EXPECT_TRUE(WaitUntil([&] { return !sync.running(); }, 20s));
-    }
+    if (!sync.running()) return;
+    sync.RequestStop();
+    EXPECT_TRUE(WaitUntil([&] { return !sync.running(); }, 20s));
   });
 }
 

@@ -1,39 +1,27 @@
 #include "QueryPageFixture.h"
 
-#include <stdlib.h>
-
 #include <QMenu>
 #include <QTest>
 #include <chrono>
 
 #include "ListPageDriving.h"
+#include "WhoisOnLoopback.h"
 #include "app/MainWindowLoop.h"
 #include "base/StrRes.h"
 #include "pages/CDialogSearchDomainName.h"
-#include "platform/WhoisServerOverrides.h"
 #include "query/QueryEngine.h"
-#include "query/WhoisLimits.h"
 #include "skin/CSKEdit.h"
 #include "skin/CSKImageButton.h"
 #include "skin/CSKListCtrl.h"
 #include "skin/CSKListEdit.h"
 #include "skin/CSKStatic.h"
-#include "startup/ResourceLoaders.h"
 
 namespace tessaro::test {
 
 using namespace std::chrono_literals;
 
 QueryPageTest::QueryPageTest() : engine_(QueryEngine::Instance()) {
-  RegisterResourceLoaders();  // the WHOIS rules, as the program's start-up does
-  // By host name, so every .com name comes here.
-  setenv("TESSARO_WHOIS_SERVERS", ("whois.verisign-grs.com=" + server_.Address()).c_str(), 1);
-  WhoisServerOverrides::Reload();
-  WhoisLimits limits;
-  limits.send_timeout = 300ms;
-  limits.receive_timeout = 300ms;
-  limits.exchange_deadline = 400ms;
-  WhoisLimits::Set(limits);
+  SendComQueriesTo(server_);
   engine_.SetAttemptPause(5ms);
   window_.SetHidesOnClose(true);
 }
@@ -51,15 +39,10 @@ FakeWhoisServer::Reply QueryPageTest::Registered(const std::string& name,
 }
 
 void QueryPageTest::Run(const std::function<void()>& steps) {
-  RunMainWindow(window_, [&] {
-    QTest::mouseClick(window_.Control<CSKImageButton>(1261), Qt::LeftButton);
-    ASSERT_TRUE(WaitUntil([&] { return Page()->isVisible(); }));
-    steps();
-    // Every test leaves the page idle, so no worker posts once the window has gone.
-    if (engine_.IsRunning()) {
-      engine_.RequestStop();
-      EXPECT_TRUE(WaitForIdle());
-    }
+  RunOnPage(window_, CMainDlg::kQueryPage, steps, [&] {
+    if (!engine_.IsRunning()) return;
+    engine_.RequestStop();
+    EXPECT_TRUE(WaitForIdle());
   });
 }
 
