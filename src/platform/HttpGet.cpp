@@ -55,6 +55,7 @@ struct Transfer {
   std::string* body;
   std::size_t kept;  // the body's size before the transfer
   HttpGetResult result;
+  std::size_t received = 0;
   Clock::time_point started = Clock::now();
   Clock::time_point last_progress = started;
   curl_off_t bytes_seen = 0;
@@ -71,12 +72,19 @@ size_t OnHeader(char*, size_t size, size_t count, void* user) {
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
   const std::size_t max = transfer->request.max_body_bytes;
-  if (max != 0 && transfer->body->size() - transfer->kept + size * count > max) {
+  const std::size_t bytes = size * count;
+  if (max != 0 && transfer->received + bytes > max) {
     transfer->result.too_large = true;
     return 0;  // ends the transfer
   }
-  transfer->body->append(data, size * count);
-  return size * count;
+  transfer->received += bytes;
+  if (transfer->request.on_body) {
+    if (transfer->request.on_body(std::string_view(data, bytes))) return bytes;
+    transfer->result.refused = true;
+    return 0;
+  }
+  transfer->body->append(data, bytes);
+  return bytes;
 }
 
 // Called by the transfer loop about once a second and whenever data moves; a non-zero return
@@ -85,6 +93,10 @@ int OnProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t 
   auto* transfer = static_cast<Transfer*>(user);
   const Clock::time_point now = Clock::now();
   const HttpGetRequest& request = transfer->request;
+  if (request.cancel != nullptr && request.cancel->load()) {
+    transfer->result.refused = true;
+    return 1;
+  }
   if (!transfer->result.headers_arrived && request.open_limit.count() != 0 &&
       now - transfer->started > request.open_limit) {
     transfer->result.open_timed_out = true;

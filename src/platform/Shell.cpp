@@ -23,6 +23,11 @@ void LogFailure(const std::string& call, int result) {
   Log::Error("OpenFile() - " + call + " return: " + std::to_string(result));
 }
 
+// Someone has to collect a started program when it ends; the caller does not wait for it.
+void CollectLater(pid_t pid) {
+  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+}
+
 // Starts the opener with the path as its one argument, its output going nowhere.
 bool Spawn(const std::filesystem::path& path, pid_t* pid) {
   posix_spawn_file_actions_t actions;
@@ -55,8 +60,8 @@ bool OpenFile(const std::filesystem::path& path, std::chrono::milliseconds verdi
       return false;
     }
     if (std::chrono::steady_clock::now() >= deadline) {
-      // Still running: it opened the file itself. Someone has to collect it when it ends.
-      std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+      // Still running: it opened the file itself.
+      CollectLater(pid);
       return true;
     }
     std::this_thread::sleep_for(kPollStep);
@@ -64,6 +69,30 @@ bool OpenFile(const std::filesystem::path& path, std::chrono::milliseconds verdi
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
   LogFailure(kOpener, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   return false;
+}
+
+bool StartProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                  int* error) {
+  std::vector<std::string> words{program.string()};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, program.parent_path().c_str());
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  pid_t pid = 0;
+  const int result = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  *error = result;
+  if (result != 0) return false;
+  CollectLater(pid);
+  return true;
 }
 
 }  // namespace tessaro::Shell

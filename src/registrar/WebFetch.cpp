@@ -45,6 +45,7 @@ bool GetWebPage(WebRequest* request, std::string* body, const std::u16string& ur
   const HttpGetResult result = HttpGet::Fetch(get, body);
   request->request = result.headers_arrived;
   request->too_large = result.too_large;
+  request->status = result.status;
   if (!result.ok) LogFailure(result, *request);
   return result.ok;
 }

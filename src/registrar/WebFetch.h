@@ -14,6 +14,7 @@ struct WebRequest {
   std::uint32_t timeout_ms = 0;    // caller's limit on opening the URL; 0 means none
   std::size_t max_body_bytes = 0;  // a longer reply body fails the request; 0 means no limit
   bool too_large = false;          // set when the body passed max_body_bytes
+  long status = 0;                 // the reply's HTTP status once it arrived, for callers who ask
 };
 
 }  // namespace tessaro
