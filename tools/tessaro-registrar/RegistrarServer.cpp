@@ -12,6 +12,7 @@
 #include <sstream>
 #include <utility>
 
+#include "UpdateFolder.h"
 #include "registrar/RegistrarApi.h"
 
 namespace tessaro::registrar {
@@ -30,6 +31,7 @@ constexpr size_t kMaxDetailIds = 20;
 constexpr size_t kMaxOutstandingKeys = 8;
 constexpr char kLoginCookie[] = "TessaroLogin";
 constexpr char kJsonType[] = "application/json; charset=utf-8";
+constexpr char kFileType[] = "application/octet-stream";
 
 constexpr char kSchema[] =
     "CREATE TABLE IF NOT EXISTS accounts(varnel_id TEXT PRIMARY KEY, password TEXT NOT NULL,"
@@ -145,6 +147,23 @@ Json::Value PayloadAsObject(const Json::Value& reply) {
     changed["msg"][std::to_string(i)] = reply["msg"][i];
   }
   return changed;
+}
+
+// Sets the reply body as the fault plan wants it: whole, empty, or half of it and then a dropped
+// connection after the whole length was announced.
+void SetBody(std::string body, const char* type, RegistrarServer::Fault fault,
+             httplib::Response* response) {
+  if (fault == RegistrarServer::Fault::kEmptyBody) body.clear();
+  if (fault != RegistrarServer::Fault::kCutHalfway) {
+    response->set_content(body, type);
+    return;
+  }
+  auto shared = std::make_shared<std::string>(std::move(body));
+  response->set_content_provider(shared->size(), type,
+                                 [shared](size_t, size_t, httplib::DataSink& sink) {
+                                   sink.write(shared->data(), shared->size() / 2);
+                                   return false;
+                                 });
 }
 
 std::string CookieValue(const std::string& header, const std::string& name) {
@@ -298,13 +317,7 @@ void RegistrarServer::SetFaultPlan(FaultPlan plan) {
 }
 
 void RegistrarServer::Handle(const httplib::Request& request, httplib::Response* response) {
-  FaultPlan plan;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    requests_.push_back(request.target);
-    plan = fault_plan_;
-  }
-  const Fault fault = plan ? plan(request.target) : Fault::kNone;
+  const Fault fault = Arrived(request);
   Json::Value reply;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -321,7 +334,6 @@ void RegistrarServer::Handle(const httplib::Request& request, httplib::Response*
     reply["msg"].append(stranger);
   }
   std::string body = WriteJson(fault == Fault::kObjectPayload ? PayloadAsObject(reply) : reply);
-  if (fault == Fault::kEmptyBody) body.clear();
   if (fault == Fault::kEmptyRecords) {
     constexpr int kRecords = 1000000;
     body = R"({"code":1000,"msg":[{})";
@@ -344,17 +356,36 @@ void RegistrarServer::Handle(const httplib::Request& request, httplib::Response*
                                            });
     return;
   }
-  if (fault != Fault::kCutHalfway) {
-    response->set_content(body, kJsonType);
+  SetBody(std::move(body), kJsonType, fault, response);
+}
+
+void RegistrarServer::ServeUpdates(const std::filesystem::path& folder) {
+  server_->Get(R"(/update/(.+))",
+               [this, folder](const httplib::Request& request, httplib::Response& response) {
+                 HandleUpdateFile(folder, request, &response);
+               });
+}
+
+void RegistrarServer::HandleUpdateFile(const std::filesystem::path& folder,
+                                       const httplib::Request& request,
+                                       httplib::Response* response) {
+  const Fault fault = Arrived(request);
+  std::string bytes;
+  if (!ReadUpdateFile(folder, request.matches[1].str(), &bytes)) {
+    response->status = 404;
     return;
   }
-  // Announces the whole length, sends half and drops the connection.
-  auto shared = std::make_shared<std::string>(std::move(body));
-  response->set_content_provider(shared->size(), kJsonType,
-                                 [shared](size_t, size_t, httplib::DataSink& sink) {
-                                   sink.write(shared->data(), shared->size() / 2);
-                                   return false;
-                                 });
+  SetBody(std::move(bytes), kFileType, fault, response);
+}
+
+RegistrarServer::Fault RegistrarServer::Arrived(const httplib::Request& request) {
+  FaultPlan plan;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    requests_.push_back(request.target);
+    plan = fault_plan_;
+  }
+  return plan ? plan(request.target) : Fault::kNone;
 }
 
 Json::Value RegistrarServer::Dispatch(const httplib::Request& request, httplib::Response* response,

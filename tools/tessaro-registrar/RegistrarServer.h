@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -72,6 +73,10 @@ class RegistrarServer {
   bool Seed(const Json::Value& seed, std::string* error);
   bool SeedFile(const std::string& path, std::string* error);
 
+  // Also serves the files of an update folder under /update/ (the update host: version.txt and
+  // the releases tessaro-release makes there). The fault plan applies to them too.
+  void ServeUpdates(const std::filesystem::path& folder);
+
   // Starts serving on a thread; false when the address cannot be bound.
   bool Start();
   void Stop();
@@ -99,6 +104,10 @@ class RegistrarServer {
   };
 
   void Handle(const httplib::Request& request, httplib::Response* response);
+  void HandleUpdateFile(const std::filesystem::path& folder, const httplib::Request& request,
+                        httplib::Response* response);
+  // Records the request and returns the fault planned for it.
+  Fault Arrived(const httplib::Request& request);
   Json::Value Dispatch(const httplib::Request& request, httplib::Response* response, Fault fault);
   Json::Value PasswordKeyReply(const httplib::Request& request);
   Json::Value CheckPasswordReply(const httplib::Request& request, httplib::Response* response);

@@ -1,7 +1,8 @@
 // tessaro-registrar: the reference registrar API server.
-//   tessaro-registrar [--host ADDRESS] [--port N] [--seed FILE] [--db FILE]
+//   tessaro-registrar [--host ADDRESS] [--port N] [--seed FILE] [--db FILE] [--update-dir DIR]
 // Serves /clientapi/ on 127.0.0.1:8095 by default, seeded from registrar-demo.json beside the
-// program (a demo account) unless --seed names another file. Stops on SIGINT or SIGTERM.
+// program (a demo account) unless --seed names another file, and with --update-dir the update
+// host's files under /update/. Stops on SIGINT or SIGTERM.
 #include <signal.h>
 #include <unistd.h>
 
@@ -20,7 +21,8 @@ using tessaro::registrar::RegistrarServer;
 constexpr int kDefaultPort = 8095;
 
 constexpr char kUsage[] =
-    "usage: tessaro-registrar [--host ADDRESS] [--port N] [--seed FILE] [--db FILE]\n";
+    "usage: tessaro-registrar [--host ADDRESS] [--port N] [--seed FILE] [--db FILE]\n"
+    "                         [--update-dir DIR]\n";
 
 int Usage(const std::string& problem) {
   std::cerr << "tessaro-registrar: " << problem << "\n" << kUsage;
@@ -39,9 +41,12 @@ int Help() {
                "                  registrar-demo.json beside the program: a demo account)\n"
                "  --db FILE       keep the registrar's data in this SQLite file (default: in\n"
                "                  memory, gone when the server stops)\n"
+               "  --update-dir DIR  also be the update host: serve DIR under /update/ (the\n"
+               "                  version.txt and releases tessaro-release makes there)\n"
                "\n"
                "Prints the URL it listens on; point the programs at it with\n"
-               "TESSARO_API_BASE=http://HOST:PORT. Stops on SIGINT or SIGTERM.\n";
+               "TESSARO_API_BASE=http://HOST:PORT (and TESSARO_UPDATE_BASE, whose default is\n"
+               "the same address). Stops on SIGINT or SIGTERM.\n";
   return 0;
 }
 
@@ -55,6 +60,7 @@ int main(int argc, char** argv) {
   RegistrarServer::Options options;
   options.port = kDefaultPort;
   std::string seed = (ProgramFolder() / "registrar-demo.json").string();
+  std::string update_dir;
   const std::vector<std::string> args(argv + 1, argv + argc);
   for (const std::string& arg : args) {
     if (arg == "--help" || arg == "-h") return Help();
@@ -75,6 +81,8 @@ int main(int argc, char** argv) {
       seed = value;
     } else if (args[i] == "--db") {
       options.database = value;
+    } else if (args[i] == "--update-dir") {
+      update_dir = value;
     } else {
       return Usage("unknown option " + args[i]);
     }
@@ -98,6 +106,13 @@ int main(int argc, char** argv) {
   if (!server->SeedFile(seed, &error)) {
     std::cerr << "tessaro-registrar: " << error << "\n";
     return 1;
+  }
+  if (!update_dir.empty()) {
+    if (!std::filesystem::is_directory(update_dir)) {
+      std::cerr << "tessaro-registrar: the update folder " << update_dir << " does not exist\n";
+      return 1;
+    }
+    server->ServeUpdates(update_dir);
   }
   if (!server->Start()) {
     std::cerr << "tessaro-registrar: cannot listen on " << options.host << ":" << options.port
