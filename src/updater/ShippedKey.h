@@ -1,0 +1,17 @@
+#pragma once
+
+#include "update/ReleaseKey.h"
+
+namespace tessaro {
+
+// The public half of the key Tessaro's releases are signed with. The private half is kept by
+// whoever publishes releases, never in this repository.
+// tessaro-release --public-key prints it: 36c6a5ae8dbb0476c59a3f1fef8623a9c210506bdaaac8f331686f1b86bda1bd
+inline constexpr ReleasePublicKey kShippedReleaseKey = {
+    0x36, 0xc6, 0xa5, 0xae, 0x8d, 0xbb, 0x04, 0x76,
+    0xc5, 0x9a, 0x3f, 0x1f, 0xef, 0x86, 0x23, 0xa9,
+    0xc2, 0x10, 0x50, 0x6b, 0xda, 0xaa, 0xc8, 0xf3,
+    0x31, 0x68, 0x6f, 0x1b, 0x86, 0xbd, 0xa1, 0xbd,
+};
+
+}  // namespace tessaro
