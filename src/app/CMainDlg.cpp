@@ -11,6 +11,7 @@
 
 #include "app/AppTimings.h"
 #include "app/SingleInstance.h"
+#include "app/UpdateOffer.h"
 #include "base/Messages.h"
 #include "base/ProgramDir.h"
 #include "base/StrRes.h"
@@ -145,6 +146,8 @@ void CMainDlg::OnCommand(int id) {
     SwitchToPage(id - kFirstPageButton);
   } else if (id == kTrayShowCommand) {
     ShowFromTray();
+  } else if (id == kTrayUpdateCommand) {
+    CheckForUpdateOnRequest();
   } else if (id == kTrayHelpCommand) {
     OpenHelp();
   } else if (id == kTrayExitCommand) {

@@ -14,12 +14,14 @@
 #include "app/GuiMessageSink.h"
 #include "app/SingleInstance.h"
 #include "app/StartupTrace.h"
+#include "app/UpdateOffer.h"
 #include "base/DataDir.h"
 #include "base/Log.h"
 #include "base/ProgramDir.h"
 #include "base/StrRes.h"
 #include "base/Text.h"
 #include "platform/FirstRunMarker.h"
+#include "platform/Shell.h"
 #include "query/QueryEngine.h"
 #include "registrar/AccountStore.h"
 #include "registrar/DomainSync.h"
@@ -32,12 +34,17 @@
 #include "store/OtherDomainStore.h"
 #include "store/SqliteDb.h"
 #include "store/UsageStats.h"
+#include "update/ReleaseManifest.h"
+#include "update/StagedUpdate.h"
+#include "update/UpdateSwitch.h"
 
 namespace tessaro {
 namespace {
 
 constexpr int kStartFailedText = 200;
 constexpr int kStartFailedCaption = 201;
+constexpr int kUpdaterFailedText = 716;
+constexpr int kUpdaterFailedCaption = 717;
 constexpr unsigned kErrorBox = 0x10;
 
 // A text of the string table; `fallback` when the table could not be read, so that the box
@@ -69,14 +76,40 @@ int CTessaroApp::InitInstance() {
                  ProgramDir::Path().c_str());
     return 1;
   }
+  if (!FinishInterruptedUpdate()) return 0;
   SetUpServices();
   if (SingleInstance::ShowRunningInstance()) return 0;
   ApplyStagedUpdate();
   CountFirstRun();
   if (Login()) RunMainWindow();
   WaitForAccountChecks();
+  if (UpdaterRequested()) launch_updater_ = 1;
   if (launch_updater_ == 1) LaunchUpdater();
   return 0;
+}
+
+// Before any file of the program is read: an update interrupted part-way (the updater killed,
+// the machine off) is finished or undone, so that one whole version starts. While an updater is
+// at work here, this start ends: the updater starts the program when it is done.
+bool CTessaroApp::FinishInterruptedUpdate() {
+  switch (UpdateSwitch::RecoverAtStart(ProgramDir::Path())) {
+    case UpdateSwitch::Recovery::kNothing:
+      return true;
+    case UpdateSwitch::Recovery::kUndone:
+      Log::Info("FinishInterruptedUpdate() - an interrupted update was undone");
+      return true;
+    case UpdateSwitch::Recovery::kCompleted:
+      Log::Info("FinishInterruptedUpdate() - an interrupted update was completed");
+      return true;
+    case UpdateSwitch::Recovery::kFailed:
+      Log::Error("FinishInterruptedUpdate() error!");
+      return true;
+    case UpdateSwitch::Recovery::kBusy:
+      std::fprintf(stderr, "tessaro: an update is being installed in %s; it starts the program "
+                   "when it is done\n", ProgramDir::Path().c_str());
+      return false;
+  }
+  return true;
 }
 
 // Each service on its own, so that one that fails leaves the others working; one box tells of
@@ -110,8 +143,10 @@ void CTessaroApp::SetUpServices() {
                  TextOr(kStartFailedText, u"程序初始化失败，部分功能可能无法使用。"), kErrorBox);
 }
 
-// No updater stages files yet, so there is nothing to apply here.
-void CTessaroApp::ApplyStagedUpdate() {}
+// A new copy of the updater, staged by the updater itself; a failed copy tries again next start.
+void CTessaroApp::ApplyStagedUpdate() {
+  if (!StagedUpdate::ApplyStagedUpdate(ProgramDir::Path())) Log::Error("ApplyStagedUpdate() error!");
+}
 
 void CTessaroApp::CountFirstRun() {
   if (!IsFirstRun()) return;
@@ -134,7 +169,7 @@ bool CTessaroApp::RegistSoftwareInfo() {
 }
 
 bool CTessaroApp::Login() {
-  CDialogLogin login;
+  CDialogLogin login(OfferUpdateAtLogin);
   StartupTrace::WatchFirstPaint(&login, "login dialog");
   const int result = login.DoModal();
   if (login.UpdateAccepted()) launch_updater_ = 1;
@@ -158,7 +193,14 @@ void CTessaroApp::WaitForAccountChecks() {
   while (AccountCheck::AnyRunning()) std::this_thread::sleep_for(AppTimings::Instance().exit_poll);
 }
 
-// There is no updater to hand over to yet; an accepted offer cannot happen before it exists.
-void CTessaroApp::LaunchUpdater() {}
+// The updater outlives this process, which ends without waiting for it.
+void CTessaroApp::LaunchUpdater() {
+  UsageStats::Bump(u"software_update");
+  int error = 0;
+  if (Shell::StartProgram(ProgramDir::Path() / ReleaseFormat::kUpdater, {"1"}, &error)) return;
+  Log::Error("LaunchUpdater() - posix_spawn() return: " + std::to_string(error));
+  ShowMessageBox(TextOr(kUpdaterFailedCaption, u"更新失败"),
+                 TextOr(kUpdaterFailedText, u"无法启动升级程序。"), kErrorBox);
+}
 
 }  // namespace tessaro

@@ -3,7 +3,8 @@
 namespace tessaro {
 
 // The desktop program's life, in a fixed order: the program directory as the current
-// directory; the data directory made ready (DataDir); the shared services (a box tells when one cannot be set up, and start-up goes on
+// directory; an interrupted update finished or undone; the data directory made ready (DataDir);
+// the shared services (a box tells when one cannot be set up, and start-up goes on
 // with the others); the single-instance test (another running program shows its main window and
 // this one ends); a staged update of the updater; the first-run count; the login dialog; the
 // main window in the application's event loop until its exit routine; the updater hand-over.
@@ -11,7 +12,8 @@ namespace tessaro {
 class CTessaroApp {
  public:
   // Runs the program to its end and returns its exit status: 0, also when another running
-  // program was shown instead; 1 when the program directory cannot be entered.
+  // program was shown instead or an updater is at work in the directory; 1 when the program
+  // directory cannot be entered.
   int InitInstance();
 
   // Whether this user's current program version starts for the first time here; the answer
@@ -20,6 +22,7 @@ class CTessaroApp {
   static bool RegistSoftwareInfo();
 
  private:
+  bool FinishInterruptedUpdate();
   void SetUpServices();
   void ApplyStagedUpdate();
   void CountFirstRun();

@@ -13,6 +13,7 @@
 #include "platform/RdapServerOverrides.h"
 #include "platform/WhoisServerOverrides.h"
 #include "startup/ResourceLoaders.h"
+#include "update/UpdateSwitch.h"
 
 namespace {
 
@@ -112,6 +113,13 @@ int main(int argc, char** argv) {
   if (!tessaro::ProgramDir::Enter()) {
     std::cerr << "tessaro-cli: cannot enter the program directory "
               << tessaro::ProgramDir::Path().string() << "\n";
+    return kExitFailure;
+  }
+  // An update interrupted part-way is finished or undone before any file is read.
+  if (tessaro::UpdateSwitch::RecoverAtStart(tessaro::ProgramDir::Path()) ==
+      tessaro::UpdateSwitch::Recovery::kBusy) {
+    std::cerr << "tessaro-cli: an update is being installed in "
+              << tessaro::ProgramDir::Path().string() << "; try again when it is done\n";
     return kExitFailure;
   }
   if (!HasResources()) return kExitFailure;

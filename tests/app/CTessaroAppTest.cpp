@@ -7,7 +7,7 @@
 #include "app/CDialogLogin.h"
 #include "app/CMainDlg.h"
 #include "app/CTessaroApp.h"
-#include "app/LoginFixture.h"
+#include "app/AppStartFixture.h"
 #include "app/MainWindowLoop.h"
 #include "base/ProgramDir.h"
 #include "base/StrRes.h"
@@ -23,51 +23,7 @@
 namespace tessaro {
 namespace {
 
-// The whole start-up as the program runs it, in the test's program directory, started from
-// another current directory as a desktop shortcut would.
-class TessaroAppTest : public test::LoginFixture {
- protected:
-  TessaroAppTest() {
-    ProgramDir::Set(program_.path());
-    std::filesystem::current_path("/");
-  }
-
-  static int Used(const char16_t* item) {
-    const std::u16string times = SqliteDb::Scalar(
-        u"SELECT times FROM statistics_use_info WHERE item = '" + std::u16string(item) + u"';",
-        SqliteDb::Handle());
-    return std::stoi(std::string(times.begin(), times.end()));
-  }
-
-  // Logs in with the registrar's account once the login dialog shows.
-  void LogInWhenAsked() {
-    test::AnswerNextModal([&](QWidget* dialog) {
-      auto* login = static_cast<CDialogLogin*>(dialog);
-      auto* account = login->Control<CSKComboBox>(1128);
-      account->lineEdit()->clear();
-      test::TypeText(account->lineEdit(), QString::fromUtf16(kAccount));
-      test::TypeText(login->Control<CSKEdit>(1243), QString::fromUtf16(kPassword));
-      QTest::mouseClick(login->Control<CSKImageButton>(1241), Qt::LeftButton);
-    });
-  }
-
-  // Calls `act` with the main window once it shows.
-  void WhenMainWindowShows(std::function<void(CMainDlg*)> act) {
-    auto* poll = new QTimer(&timers_);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
-      for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* main_window = qobject_cast<CMainDlg*>(window);
-        if (main_window == nullptr || !main_window->isVisible()) continue;
-        poll->stop();
-        act(main_window);
-        return;
-      }
-    });
-    poll->start(5);
-  }
-
-  QObject timers_;
-};
+class TessaroAppTest : public test::AppStartFixture {};
 
 TEST_F(TessaroAppTest, CancellingTheLoginEndsWithoutMainWindowOrUseCount) {
   bool main_window_shown = false;

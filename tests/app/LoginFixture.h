@@ -10,7 +10,8 @@
 namespace tessaro::test {
 
 // A GUI test's program directory with the delivered database, and the reference registrar on a
-// loopback port as the API host, with one account; HTTP waits are short.
+// loopback port as the API host (and update host, without updates), with one account; HTTP
+// waits are short.
 class LoginFixture : public testing::Test {
  protected:
   static constexpr char16_t kAccount[] = u"tester01";

@@ -52,7 +52,7 @@ inline constexpr int kRequiredStringNumbers[] = {
     // my-domains synchronisation button
     660, 661, 662,
     // update check and help
-    670, 671, 672, 673, 676, 677,
+    670, 671, 672, 673, 674, 676, 677,
     // login
     681, 682, 683, 684, 685, 686, 687,
     // progress, reminders, page label, updater
