@@ -8,8 +8,8 @@
 #include <set>
 #include <system_error>
 
-#include "base/TextFile.h"
 #include "base/Text.h"
+#include "base/TextFile.h"
 #include "platform/FileLock.h"
 #include "platform/HttpGet.h"
 #include "update/ReleaseManifest.h"
@@ -87,6 +87,9 @@ class UpdateRun {
   void OrderEntries();
   void Report(UpdateStage stage);
 
+  HttpGetRequest Request(const std::string& url, std::size_t max_bytes,
+                         std::chrono::milliseconds whole_limit) const;
+  // A small file of the update host, at most max_bytes (never 0) long.
   HttpGetResult Get(const std::string& path, std::size_t max_bytes, std::string* body);
   std::string Url(const std::string& path) const { return options_.base_url + path; }
   std::string ReleaseUrl(const std::string& name) const {
@@ -128,15 +131,21 @@ void UpdateRun::Report(UpdateStage stage) {
   if (progress_) progress_({stage, version_, done_bytes_, total_bytes_});
 }
 
-HttpGetResult UpdateRun::Get(const std::string& path, std::size_t max_bytes, std::string* body) {
+HttpGetRequest UpdateRun::Request(const std::string& url, std::size_t max_bytes,
+                                  std::chrono::milliseconds whole_limit) const {
   HttpGetRequest request;
-  request.url = Url(path);
+  request.url = url;
   request.user_agent = kUserAgent;
   request.connect_limit = options_.connect_limit;
   request.stall_limit = options_.stall_limit;
+  request.total_limit = whole_limit;
   request.max_body_bytes = max_bytes;
   request.cancel = options_.cancel;
-  return HttpGet::Fetch(request, body);
+  return request;
+}
+
+HttpGetResult UpdateRun::Get(const std::string& path, std::size_t max_bytes, std::string* body) {
+  return HttpGet::Fetch(Request(Url(path), max_bytes, options_.small_file_limit), body);
 }
 
 UpdateOutcome UpdateRun::Go() {
@@ -181,16 +190,18 @@ std::optional<UpdateOutcome> UpdateRun::Prepare() {
 
 // The manifest, checked against the built-in key before anything in it is believed.
 std::optional<UpdateOutcome> UpdateRun::FetchRelease() {
-  HttpGetResult result = Get("/update/" + version_ + "/manifest",
-                             ReleaseFormat::kMaxManifestBytes, &manifest_text_);
+  HttpGetResult result =
+      Get("/update/" + version_ + "/manifest", ReleaseFormat::kMaxManifestBytes, &manifest_text_);
   if (result.refused) return Fail(UpdateError::kCancelled);
+  if (result.too_large) return Fail(UpdateError::kBadManifest, "manifest over 1 MiB");
   if (!result.ok || result.status != kHttpOk) {
     return Fail(UpdateError::kDownloadFailed, ReleaseUrl("manifest"));
   }
   std::string signature;
   result = Get("/update/" + version_ + "/manifest.sig", kMaxSignatureFileBytes, &signature);
   if (result.refused) return Fail(UpdateError::kCancelled);
-  if (result.ok && result.status != kHttpOk) return Fail(UpdateError::kUnsigned, ReleaseUrl("manifest.sig"));
+  if (result.ok && result.status != kHttpOk)
+    return Fail(UpdateError::kUnsigned, ReleaseUrl("manifest.sig"));
   if (!result.ok) return Fail(UpdateError::kDownloadFailed, ReleaseUrl("manifest.sig"));
   if (signature.size() != kReleaseSignatureBytes) {
     return Fail(UpdateError::kUnsigned, ReleaseUrl("manifest.sig"));
@@ -295,13 +306,13 @@ std::optional<UpdateOutcome> UpdateRun::DownloadOne(const Download& download) {
   Sha256 hasher;
   std::uint64_t received = 0;
   bool write_failed = false;
-  HttpGetRequest request;
-  request.url = ReleaseUrl("files/" + file.sha256);
-  request.user_agent = kUserAgent;
-  request.connect_limit = options_.connect_limit;
-  request.stall_limit = options_.stall_limit;
-  request.max_body_bytes = static_cast<std::size_t>(file.size);
-  request.cancel = options_.cancel;
+  // An empty file needs no download (and a size limit of 0 would be none).
+  if (file.size == 0) {
+    if (hasher.HexDigest() != file.sha256) return Fail(UpdateError::kHashMismatch, file.path);
+    return out.Finish(file.executable) ? std::nullopt : std::optional(DiskFailure());
+  }
+  HttpGetRequest request = Request(ReleaseUrl("files/" + file.sha256),
+                                   static_cast<std::size_t>(file.size), options_.file_limit);
   request.on_body = [&](std::string_view piece) {
     if (!out.Append(piece)) {
       write_failed = true;
@@ -334,8 +345,7 @@ std::optional<UpdateOutcome> UpdateRun::DownloadOne(const Download& download) {
 std::optional<UpdateOutcome> UpdateRun::StageInstalledManifest() {
   const std::string entry = UpdateSwitch::InstalledManifestEntry();
   const fs::path staged = UpdateSwitch::NewFolder(dir_) / entry;
-  if (!disk_.MakeFolders(staged.parent_path()) ||
-      !disk_.WriteFile(staged, manifest_text_, false)) {
+  if (!disk_.MakeFolders(staged.parent_path()) || !disk_.WriteFile(staged, manifest_text_, false)) {
     return DiskFailure();
   }
   plan_.entries.push_back({Exists(dir_ / entry) ? Kind::kReplace : Kind::kAdd, entry});
@@ -350,8 +360,9 @@ void UpdateRun::OrderEntries() {
     if (file.executable) executables.insert(file.path);
   }
   const std::string installed = UpdateSwitch::InstalledManifestEntry();
-  auto program_end = std::stable_partition(plan_.entries.begin(), plan_.entries.end(),
-                                           [&](const SwitchEntry& e) { return e.path != installed; });
+  auto program_end =
+      std::stable_partition(plan_.entries.begin(), plan_.entries.end(),
+                            [&](const SwitchEntry& e) { return e.path != installed; });
   std::stable_sort(plan_.entries.begin(), program_end,
                    [&](const SwitchEntry& a, const SwitchEntry& b) {
                      return SwitchOrder(a, executables) < SwitchOrder(b, executables);

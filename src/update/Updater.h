@@ -14,12 +14,16 @@ namespace tessaro {
 
 struct UpdaterOptions {
   std::filesystem::path program_dir;
-  std::string base_url;  // the update host; its files are under /update/
-  ReleasePublicKey key;  // the only key whose releases are installed
+  std::string base_url;                            // the update host; its files are under /update/
+  ReleasePublicKey key;                            // the only key whose releases are installed
   std::chrono::milliseconds connect_limit{15000};  // no connection stands: give up
   std::chrono::milliseconds stall_limit{30000};    // nothing moved: give up
-  UpdateDisk::Faults faults;                       // tests only
-  const std::atomic<bool>* cancel = nullptr;       // raised: stop the download, change nothing
+  // The whole transfer of the version file, the manifest or its signature (a few kilobytes)...
+  std::chrono::milliseconds small_file_limit{60000};
+  // ...and of one file of the release (the user can cancel sooner).
+  std::chrono::milliseconds file_limit{3600000};
+  UpdateDisk::Faults faults;                  // tests only
+  const std::atomic<bool>* cancel = nullptr;  // raised: stop the download, change nothing
 };
 
 enum class UpdateStage { kChecking, kDownloading, kInstalling, kDone };
@@ -50,9 +54,9 @@ enum class UpdateError {
 
 struct UpdateOutcome {
   UpdateError error = UpdateError::kNone;
-  std::string version;    // the version the host offered, once known
-  std::string detail;     // the path, URL or line concerned
-  int system_error = 0;   // errno of a failed change of the disk
+  std::string version;   // the version the host offered, once known
+  std::string detail;    // the path, URL or line concerned
+  int system_error = 0;  // errno of a failed change of the disk
   bool ok() const { return error == UpdateError::kNone; }
 };
 

@@ -1,8 +1,8 @@
 #include "update/UpdateFixture.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -64,9 +64,9 @@ ReleaseManifest Make(const fs::path& stage, const fs::path& updates, bool publis
   options.message = kReleaseMessage;
   ReleaseManifest manifest;
   std::string error;
-  const bool made = publish ? release::MakeRelease(options, UpdateFixture::TestSigner(),
-                                                   &manifest, &error)
-                            : release::CollectRelease(options, &manifest, &error);
+  const bool made =
+      publish ? release::MakeRelease(options, UpdateFixture::TestSigner(), &manifest, &error)
+              : release::CollectRelease(options, &manifest, &error);
   if (!made) throw std::runtime_error("cannot make a release: " + error);
   return manifest;
 }
@@ -146,6 +146,7 @@ UpdaterOptions UpdateFixture::Options() const {
   options.key = TestKey();
   options.connect_limit = std::chrono::milliseconds(2000);
   options.stall_limit = std::chrono::milliseconds(2000);
+  options.small_file_limit = std::chrono::milliseconds(3000);
   return options;
 }
 

@@ -7,11 +7,11 @@
 #include "base/TextFile.h"
 #include "platform/FileLock.h"
 #include "support/TempProgramDir.h"
-#include "update/StagedUpdate.h"
 #include "update/Sha256.h"
+#include "update/StagedUpdate.h"
+#include "update/Unwritable.h"
 #include "update/UpdateFixture.h"
 #include "update/UpdateSwitch.h"
-#include "update/Unwritable.h"
 
 namespace tessaro {
 namespace {
@@ -52,8 +52,8 @@ class UpdaterTest : public testing::Test {
  protected:
   UpdaterTest() : UpdaterTest(UpdateFixture::Setup{}) {}
   explicit UpdaterTest(UpdateFixture::Setup setup) : fixture_(dir_.path(), setup) {
-    for (const char* name : {"sqlite.dll-wal", "sqlite.dll-shm", "Test.log", "Test.log.1",
-                             "sync.lock"}) {
+    for (const char* name :
+         {"sqlite.dll-wal", "sqlite.dll-shm", "Test.log", "Test.log.1", "sync.lock"}) {
       Write(dir_.path() / name, std::string("the user's ") + name);
     }
   }
@@ -161,8 +161,18 @@ void ReplaceServedFile(UpdateFixture& fixture, const char* path,
   Write(served, bytes);
 }
 
+using Fault = registrar::RegistrarServer::Fault;
+
+// The host misbehaves on the requests whose target ends with `target`.
+void FaultOn(UpdateFixture& fixture, const std::string& target, Fault fault) {
+  fixture.host().SetFaultPlan([target, fault](const std::string& request) {
+    return request.ends_with(target) ? fault : Fault::kNone;
+  });
+}
+
 TEST_P(RefusalTest, LeavesTheOldVersionWholeAndStartable) {
-  const fs::path outside = fs::temp_directory_path() / ("tessaro-outside-" + std::to_string(getpid()));
+  const fs::path outside =
+      fs::temp_directory_path() / ("tessaro-outside-" + std::to_string(getpid()));
   fs::create_directories(outside);
   GetParam().spoil(this, fixture_);
   const std::vector<std::string> before = fixture_.Snapshot();
@@ -179,9 +189,10 @@ TEST_P(RefusalTest, LeavesTheOldVersionWholeAndStartable) {
 INSTANTIATE_TEST_SUITE_P(
     Releases, RefusalTest,
     testing::Values(
-        Refusal{"Unsigned",
-                [](UpdaterTest*, UpdateFixture& f) { fs::remove(f.release_dir() / "manifest.sig"); },
-                UpdateError::kUnsigned},
+        Refusal{
+            "Unsigned",
+            [](UpdaterTest*, UpdateFixture& f) { fs::remove(f.release_dir() / "manifest.sig"); },
+            UpdateError::kUnsigned},
         Refusal{"SignedWithAnotherKey",
                 [](UpdaterTest*, UpdateFixture& f) {
                   std::string error;
@@ -192,10 +203,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"ChangedAfterSigning",
                 [](UpdaterTest*, UpdateFixture& f) {
                   const std::string signature = Read(f.release_dir() / "manifest.sig");
-                  f.PublishManifest(AddLine(Read(f.release_dir() / "manifest"),
-                                            "file " + NewFile(f, "tessaro").sha256 +
-                                                " 100 755 tessaro-extra"),
-                                    nullptr);
+                  f.PublishManifest(
+                      AddLine(Read(f.release_dir() / "manifest"),
+                              "file " + NewFile(f, "tessaro").sha256 + " 100 755 tessaro-extra"),
+                      nullptr);
                   Write(f.release_dir() / "manifest.sig", signature);
                 },
                 UpdateError::kBadSignature},
@@ -206,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
                 UpdateError::kHashMismatch},
         Refusal{"FileLargerThanTheManifestSays",
                 [](UpdaterTest*, UpdateFixture& f) {
-                  ReplaceServedFile(f, "res/version.str", [](std::string* bytes) { *bytes += "x"; });
+                  ReplaceServedFile(f, "res/version.str",
+                                    [](std::string* bytes) { *bytes += "x"; });
                 },
                 UpdateError::kHashMismatch},
         Refusal{"FileShorterOnTheHost",
@@ -216,11 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                 UpdateError::kTruncated},
         Refusal{"DownloadBrokenOffPartWay",
                 [](UpdaterTest*, UpdateFixture& f) {
-                  const std::string target = "/files/" + NewFile(f, "tessaro").sha256;
-                  f.host().SetFaultPlan([target](const std::string& request) {
-                    return request.ends_with(target) ? registrar::RegistrarServer::Fault::kCutHalfway
-                                                     : registrar::RegistrarServer::Fault::kNone;
-                  });
+                  FaultOn(f, "/files/" + NewFile(f, "tessaro").sha256, Fault::kCutHalfway);
                 },
                 UpdateError::kTruncated},
         Refusal{"PathOutsideTheProgramDirectory",
@@ -234,16 +242,16 @@ INSTANTIATE_TEST_SUITE_P(
                 UpdateError::kPathOutside},
         Refusal{"AbsolutePath",
                 [](UpdaterTest* test, UpdateFixture& f) {
-                  test->Republish(AddLine(test->ManifestText(),
-                                          "file " + NewFile(f, "res/added.str").sha256 +
-                                              " 16 644 /tmp/tessaro-absolute"));
+                  test->Republish(
+                      AddLine(test->ManifestText(), "file " + NewFile(f, "res/added.str").sha256 +
+                                                        " 16 644 /tmp/tessaro-absolute"));
                 },
                 UpdateError::kPathOutside},
         Refusal{"TheDatabase",
                 [](UpdaterTest* test, UpdateFixture& f) {
-                  test->Republish(AddLine(test->ManifestText(),
-                                          "file " + NewFile(f, "res/added.str").sha256 +
-                                              " 16 644 sqlite.dll"));
+                  test->Republish(
+                      AddLine(test->ManifestText(),
+                              "file " + NewFile(f, "res/added.str").sha256 + " 16 644 sqlite.dll"));
                 },
                 UpdateError::kPathOutside},
         Refusal{"AFolderLinkedOutside",
@@ -268,9 +276,36 @@ INSTANTIATE_TEST_SUITE_P(
                   test->Republish(text);
                 },
                 UpdateError::kBadManifest},
-        Refusal{"NoVersionOffered",
-                [](UpdaterTest*, UpdateFixture& f) { Write(f.update_dir() / "version.txt", "\r\n"); },
-                UpdateError::kNoVersion},
+        Refusal{
+            "NoVersionOffered",
+            [](UpdaterTest*, UpdateFixture& f) { Write(f.update_dir() / "version.txt", "\r\n"); },
+            UpdateError::kNoVersion},
+        Refusal{
+            "EndlessManifest",
+            [](UpdaterTest*, UpdateFixture& f) { FaultOn(f, "/manifest", Fault::kEndlessBody); },
+            UpdateError::kBadManifest},
+        Refusal{
+            "EndlessVersionFile",
+            [](UpdaterTest*, UpdateFixture& f) { FaultOn(f, "/version.txt", Fault::kEndlessBody); },
+            UpdateError::kDownloadFailed},
+        Refusal{"EndlessFile",
+                [](UpdaterTest*, UpdateFixture& f) {
+                  FaultOn(f, "/files/" + NewFile(f, "tessaro").sha256, Fault::kEndlessBody);
+                },
+                UpdateError::kHashMismatch},
+        // Each byte comes before the stall limit, but the whole never within its limit.
+        Refusal{
+            "TricklingSignature",
+            [](UpdaterTest*, UpdateFixture& f) { FaultOn(f, "/manifest.sig", Fault::kTrickle); },
+            UpdateError::kDownloadFailed},
+        // An empty file is not fetched: a size of 0 must not become a download without bound.
+        Refusal{"EmptyInTheManifestButNotOnTheHost",
+                [](UpdaterTest* test, UpdateFixture& f) {
+                  test->Republish(AddLine(
+                      test->ManifestText(),
+                      "file " + NewFile(f, "res/added.str").sha256 + " 0 644 res/empty.str"));
+                },
+                UpdateError::kHashMismatch},
         Refusal{"HostGone", [](UpdaterTest*, UpdateFixture& f) { f.host().Stop(); },
                 UpdateError::kDownloadFailed}),
     [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 #include <utility>
 
 #include "UpdateFolder.h"
@@ -149,21 +150,42 @@ Json::Value PayloadAsObject(const Json::Value& reply) {
   return changed;
 }
 
-// Sets the reply body as the fault plan wants it: whole, empty, or half of it and then a dropped
-// connection after the whole length was announced.
+// Sets the reply body as the fault plan wants it: whole; empty; half of it and then a dropped
+// connection after the whole length was announced; followed by blanks, 64 KiB at a time, until
+// 1.5 GB went out or the client left; or one byte every 100 ms.
 void SetBody(std::string body, const char* type, RegistrarServer::Fault fault,
              httplib::Response* response) {
-  if (fault == RegistrarServer::Fault::kEmptyBody) body.clear();
-  if (fault != RegistrarServer::Fault::kCutHalfway) {
-    response->set_content(body, type);
-    return;
-  }
+  using Fault = RegistrarServer::Fault;
+  if (fault == Fault::kEmptyBody) body.clear();
   auto shared = std::make_shared<std::string>(std::move(body));
-  response->set_content_provider(shared->size(), type,
-                                 [shared](size_t, size_t, httplib::DataSink& sink) {
-                                   sink.write(shared->data(), shared->size() / 2);
-                                   return false;
-                                 });
+  if (fault == Fault::kCutHalfway) {
+    response->set_content_provider(shared->size(), type,
+                                   [shared](size_t, size_t, httplib::DataSink& sink) {
+                                     sink.write(shared->data(), shared->size() / 2);
+                                     return false;
+                                   });
+  } else if (fault == Fault::kEndlessBody) {
+    response->set_chunked_content_provider(type, [shared](size_t offset, httplib::DataSink& sink) {
+      static const std::string blanks(64 * 1024, ' ');
+      if (offset == 0) return sink.write(shared->data(), shared->size());
+      if (offset > (std::size_t{3} << 29)) {
+        sink.done();
+        return true;
+      }
+      return sink.write(blanks.data(), blanks.size());
+    });
+  } else if (fault == Fault::kTrickle) {
+    response->set_chunked_content_provider(type, [shared](size_t offset, httplib::DataSink& sink) {
+      if (offset >= shared->size()) {
+        sink.done();
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      return sink.write(shared->data() + offset, 1);
+    });
+  } else {
+    response->set_content(*shared, type);
+  }
 }
 
 std::string CookieValue(const std::string& header, const std::string& name) {
@@ -340,21 +362,6 @@ void RegistrarServer::Handle(const httplib::Request& request, httplib::Response*
     body.reserve(body.size() + 3 * kRecords);
     for (int i = 1; i < kRecords; ++i) body += ",{}";
     body += "]}";
-  }
-  if (fault == Fault::kEndlessBody) {
-    // Valid JSON followed by blanks, 64 KiB at a time, until 1.5 GB went out or the client left.
-    response->set_chunked_content_provider(kJsonType,
-                                           [body](size_t offset, httplib::DataSink& sink) {
-                                             static const std::string blanks(64 * 1024, ' ');
-                                             if (offset == 0)
-                                               return sink.write(body.data(), body.size());
-                                             if (offset > (std::size_t{3} << 29)) {
-                                               sink.done();
-                                               return true;
-                                             }
-                                             return sink.write(blanks.data(), blanks.size());
-                                           });
-    return;
   }
   SetBody(std::move(body), kJsonType, fault, response);
 }

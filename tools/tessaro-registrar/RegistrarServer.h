@@ -45,7 +45,7 @@ class RegistrarServer {
   // of the page before (as when a domain was added while paging: the last records never come); a
   // payload of a
   // million empty records; a page count of 2147483647; a body that goes on with blanks for
-  // 1.5 GB; details with a record of an id nobody asked for.
+  // 1.5 GB; details with a record of an id nobody asked for; the body one byte every 100 ms.
   enum class Fault {
     kNone,
     kEmptyBody,
@@ -57,7 +57,8 @@ class RegistrarServer {
     kEmptyRecords,
     kHugePageCount,
     kEndlessBody,
-    kForeignDetail
+    kForeignDetail,
+    kTrickle
   };
   using FaultPlan = std::function<Fault(const std::string& target)>;
 
