@@ -105,8 +105,10 @@ bool CTessaroApp::FinishInterruptedUpdate() {
       Log::Error("FinishInterruptedUpdate() error!");
       return true;
     case UpdateSwitch::Recovery::kBusy:
-      std::fprintf(stderr, "tessaro: an update is being installed in %s; it starts the program "
-                   "when it is done\n", ProgramDir::Path().c_str());
+      std::fprintf(stderr,
+                   "tessaro: an update is being installed in %s; it starts the program "
+                   "when it is done\n",
+                   ProgramDir::Path().c_str());
       return false;
   }
   return true;
@@ -145,7 +147,8 @@ void CTessaroApp::SetUpServices() {
 
 // A new copy of the updater, staged by the updater itself; a failed copy tries again next start.
 void CTessaroApp::ApplyStagedUpdate() {
-  if (!StagedUpdate::ApplyStagedUpdate(ProgramDir::Path())) Log::Error("ApplyStagedUpdate() error!");
+  if (!StagedUpdate::ApplyStagedUpdate(ProgramDir::Path()))
+    Log::Error("ApplyStagedUpdate() error!");
 }
 
 void CTessaroApp::CountFirstRun() {

@@ -31,8 +31,7 @@ int HexValue(char digit) {
 bool VerifyReleaseSignature(const ReleasePublicKey& key, std::string_view data,
                             std::string_view signature) {
   if (signature.size() != kReleaseSignatureBytes) return false;
-  Pkey public_key(
-      EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, key.data(), key.size()));
+  Pkey public_key(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, key.data(), key.size()));
   MdCtx context(EVP_MD_CTX_new());
   if (!public_key || !context) return false;
   // Ed25519 hashes the message itself: no digest is named, and the whole message goes at once.
@@ -79,7 +78,8 @@ std::unique_ptr<ReleaseSigner> ReleaseSigner::Load(const std::filesystem::path& 
     *error = pem.string() + " holds no Ed25519 private key";
     return nullptr;
   }
-  return std::unique_ptr<ReleaseSigner>(new ReleaseSigner(std::make_unique<Key>(Key{std::move(pkey)})));
+  return std::unique_ptr<ReleaseSigner>(
+      new ReleaseSigner(std::make_unique<Key>(Key{std::move(pkey)})));
 }
 
 std::unique_ptr<ReleaseSigner> ReleaseSigner::Generate(const std::filesystem::path& pem,
@@ -102,7 +102,8 @@ std::unique_ptr<ReleaseSigner> ReleaseSigner::Generate(const std::filesystem::pa
     *error = "cannot write " + pem.string();
     return nullptr;
   }
-  return std::unique_ptr<ReleaseSigner>(new ReleaseSigner(std::make_unique<Key>(Key{std::move(pkey)})));
+  return std::unique_ptr<ReleaseSigner>(
+      new ReleaseSigner(std::make_unique<Key>(Key{std::move(pkey)})));
 }
 
 std::string ReleaseSigner::Sign(std::string_view data) const {

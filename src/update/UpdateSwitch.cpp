@@ -134,7 +134,9 @@ fs::path OldFolder(const fs::path& dir) { return WorkFolder(dir) / "old"; }
 fs::path JournalFile(const fs::path& dir) { return WorkFolder(dir) / "journal"; }
 fs::path LockFile(const fs::path& dir) { return WorkFolder(dir) / "lock"; }
 fs::path InstalledManifest(const fs::path& dir) { return dir / InstalledManifestEntry(); }
-std::string InstalledManifestEntry() { return std::string(ReleaseFormat::kWorkFolder) + "/installed"; }
+std::string InstalledManifestEntry() {
+  return std::string(ReleaseFormat::kWorkFolder) + "/installed";
+}
 
 std::string WriteJournal(const SwitchPlan& plan) {
   std::string text = std::string(kJournalFirstLine) + "\nversion " + plan.version + "\ncommit " +

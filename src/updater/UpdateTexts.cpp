@@ -21,8 +21,9 @@ QString Reason(const UpdateOutcome& outcome) {
     case UpdateError::kCancelled:
       return {};
     case UpdateError::kNotWritable:
-      return QStringLiteral("程序所在的文件夹 %1 不能写入。已安装到系统目录的程序请通过系统的"
-                            "软件包管理器更新。")
+      return QStringLiteral(
+                 "程序所在的文件夹 %1 不能写入。已安装到系统目录的程序请通过系统的"
+                 "软件包管理器更新。")
           .arg(detail);
     case UpdateError::kBusy:
       return QStringLiteral("另一个更新程序正在更新此程序，请等待它完成。");

@@ -4,10 +4,10 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "app/AppStartFixture.h"
 #include "app/CDialogLogin.h"
 #include "app/CMainDlg.h"
 #include "app/CTessaroApp.h"
-#include "app/AppStartFixture.h"
 #include "app/MainWindowLoop.h"
 #include "base/ProgramDir.h"
 #include "base/StrRes.h"

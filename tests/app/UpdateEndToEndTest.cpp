@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <signal.h>
-
 #include <sqlite3.h>
 
 #include <QTimer>
@@ -37,7 +36,8 @@ std::vector<std::string> UserRows(const fs::path& database) {
   sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   for (const char* table :
        {"my_domain_name", "other", "account_info", "system_setup", "statistics_id_info"}) {
-    const std::string sql = std::string("SELECT '") + table + "', * FROM " + table + " ORDER BY rowid;";
+    const std::string sql =
+        std::string("SELECT '") + table + "', * FROM " + table + " ORDER BY rowid;";
     sqlite3_exec(
         db, sql.c_str(),
         [](void* user, int count, char** values, char**) {
@@ -74,11 +74,11 @@ TEST_F(UpdateEndToEndTest, TheTrayCheckAcceptedInstallsTheNewVersionAndKeepsTheU
                  u"INSERT INTO other(domain_name, prefix, suffix) VALUES ('example.com', "
                  u"'example', '.com');");
   const fs::path database = program_.path() / "sqlite.dll";
-  const std::vector<std::string> rows = UserRows(database);
-  ASSERT_GE(rows.size(), 6u);  // the settings and the followed domain
+  std::vector<std::string> rows;
 
   LogInWhenAsked();
   WhenMainWindowShows([&](CMainDlg* window) {
+    rows = UserRows(database);  // the login wrote the account and its sign-in
     test::AnswerNextModal([](QWidget* box) { static_cast<CSKDialog*>(box)->done(kIdYes); });
     window->OnCommand(CMainDlg::kTrayUpdateCommand);
   });
@@ -87,8 +87,8 @@ TEST_F(UpdateEndToEndTest, TheTrayCheckAcceptedInstallsTheNewVersionAndKeepsTheU
 
   // The updater replaces the program, then starts it: the new version counts its first start.
   const fs::path dir = program_.path();
-  ASSERT_TRUE(test::WaitUntil([&] { return test::ProcessesOf(dir / "tessaro-update").empty(); },
-                              60s));
+  ASSERT_TRUE(
+      test::WaitUntil([&] { return test::ProcessesOf(dir / "tessaro-update").empty(); }, 60s));
   ASSERT_TRUE(test::WaitUntil(
       [&] { return Log(dir).find("no entry for version 1.0.1") != std::string::npos; }, 30s))
       << Log(dir);
@@ -104,6 +104,7 @@ TEST_F(UpdateEndToEndTest, TheTrayCheckAcceptedInstallsTheNewVersionAndKeepsTheU
   Sha256::OfFile(dir / "tessaro-update", &updater);
   EXPECT_EQ(updater, ReleaseFormat::Find(update_.new_manifest(), "tessaro-update")->sha256);
   EXPECT_FALSE(fs::exists(dir / "SelfUpdate_Template"));
+  ASSERT_GE(rows.size(), 8u);  // the settings, the followed domain, the account
   EXPECT_EQ(UserRows(database), rows);
   EXPECT_EQ(Used(u"software_update"), 1);
 }
@@ -113,8 +114,8 @@ TEST_F(UpdateEndToEndTest, TheTrayCheckAcceptedInstallsTheNewVersionAndKeepsTheU
 TEST_F(UpdateEndToEndTest, AStartAfterAnInterruptedUpdateRunsOneWholeVersion) {
   const std::string child = TESSARO_UPDATE_KILL_CHILD;
   const auto run_child = [&](int step) {
-    return test::RunProgram(child, {program_.path().string(), update_.Options().base_url,
-                                    std::to_string(step)});
+    return test::RunProgram(
+        child, {program_.path().string(), update_.Options().base_url, std::to_string(step)});
   };
   std::istringstream counts(run_child(0).out);
   std::string word;
@@ -123,8 +124,10 @@ TEST_F(UpdateEndToEndTest, AStartAfterAnInterruptedUpdateRunsOneWholeVersion) {
   counts >> word >> steps >> word >> journal_from;
   ASSERT_GT(journal_from, 0);
   SetupStore::SetSetupValue(u"auto_check_update", u"0");  // no offer before the login
-  for (const auto& [step, version, what] :
-       {std::tuple{journal_from + 2, "1.0.0", "undone"}, std::tuple{steps - 1, "1.0.1", "completed"}}) {
+  // The switch's last three steps remove the journal, new/ and old/: three steps before the end
+  // the last rename is still to be made.
+  for (const auto& [step, version, what] : {std::tuple{journal_from + 2, "1.0.0", "undone"},
+                                            std::tuple{steps - 3, "1.0.1", "completed"}}) {
     update_.ReinstallOldVersion();
     ASSERT_EQ(run_child(step).exit_code, 128 + SIGKILL);
     ASSERT_TRUE(fs::exists(UpdateSwitch::JournalFile(program_.path())));

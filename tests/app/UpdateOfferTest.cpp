@@ -61,7 +61,7 @@ struct OnRequestCase {
   const char* body;  // nullptr: the host has no version file
   const char* auto_check;
   int answer;
-  int text;            // string number of the box's text, or 0 for `message`
+  int text;  // string number of the box's text, or 0 for `message`
   const char* message;
   unsigned type;
   bool hands_over;

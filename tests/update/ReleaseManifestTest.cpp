@@ -24,33 +24,31 @@ TEST_P(ReleasePathTest, TellsWhatIsWrongWithAPath) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ReleasePathTest,
-    testing::Values(PathCase{"tessaro", Problem::kNone}, PathCase{"res/strres.str", Problem::kNone},
-                    PathCase{"docs/a-b_c+1.txt", Problem::kNone},
-                    PathCase{"res/sqlite.dll", Problem::kNone},  // only the top level is data
-                    PathCase{"../tessaro", Problem::kOutside},
-                    PathCase{"res/../../tessaro", Problem::kOutside},
-                    PathCase{"/usr/bin/tessaro", Problem::kOutside},
-                    PathCase{"", Problem::kMalformed}, PathCase{"res//a", Problem::kMalformed},
-                    PathCase{"res/", Problem::kMalformed}, PathCase{"./tessaro", Problem::kMalformed},
-                    PathCase{"a b", Problem::kMalformed}, PathCase{"res\\a", Problem::kMalformed},
-                    PathCase{"a\tb", Problem::kMalformed}, PathCase{"a\nb", Problem::kMalformed},
-                    PathCase{"sqlite.dll", Problem::kReserved},
-                    PathCase{"sqlite.dll-wal", Problem::kReserved},
-                    PathCase{"sqlite.dll-shm", Problem::kReserved},
-                    PathCase{"sqlite.dll-journal", Problem::kReserved},
-                    PathCase{"Test.log", Problem::kReserved},
-                    PathCase{"Test.log.1", Problem::kReserved},
-                    PathCase{"sync.lock", Problem::kReserved},
-                    PathCase{"SelfUpdate_Template/tessaro-update", Problem::kReserved},
-                    PathCase{".update/journal", Problem::kReserved},
-                    PathCase{"res/.hidden", Problem::kReserved}));
+    testing::Values(
+        PathCase{"tessaro", Problem::kNone}, PathCase{"res/strres.str", Problem::kNone},
+        PathCase{"docs/a-b_c+1.txt", Problem::kNone},
+        PathCase{"res/sqlite.dll", Problem::kNone},  // only the top level is data
+        PathCase{"../tessaro", Problem::kOutside}, PathCase{"res/../../tessaro", Problem::kOutside},
+        PathCase{"/usr/bin/tessaro", Problem::kOutside}, PathCase{"", Problem::kMalformed},
+        PathCase{"res//a", Problem::kMalformed}, PathCase{"res/", Problem::kMalformed},
+        PathCase{"./tessaro", Problem::kMalformed}, PathCase{"a b", Problem::kMalformed},
+        PathCase{"res\\a", Problem::kMalformed}, PathCase{"a\tb", Problem::kMalformed},
+        PathCase{"a\nb", Problem::kMalformed}, PathCase{"sqlite.dll", Problem::kReserved},
+        PathCase{"sqlite.dll-wal", Problem::kReserved},
+        PathCase{"sqlite.dll-shm", Problem::kReserved},
+        PathCase{"sqlite.dll-journal", Problem::kReserved},
+        PathCase{"Test.log", Problem::kReserved}, PathCase{"Test.log.1", Problem::kReserved},
+        PathCase{"sync.lock", Problem::kReserved},
+        PathCase{"SelfUpdate_Template/tessaro-update", Problem::kReserved},
+        PathCase{".update/journal", Problem::kReserved},
+        PathCase{"res/.hidden", Problem::kReserved}));
 
 TEST(ReleaseManifestTest, WritesFilesInPathOrderAndReadsThemBack) {
-  ReleaseManifest manifest{"1.0.1",
-                           {{"tessaro", kHash, 31000000, true}, {"res/version.str", kHash, 7, false}}};
+  ReleaseManifest manifest{
+      "1.0.1", {{"tessaro", kHash, 31000000, true}, {"res/version.str", kHash, 7, false}}};
   const std::string text = ReleaseFormat::Write(manifest);
-  EXPECT_EQ(text, "tessaro-release 1\nversion 1.0.1\nfile " + kHash + " 7 644 res/version.str\nfile " +
-                      kHash + " 31000000 755 tessaro\n");
+  EXPECT_EQ(text, "tessaro-release 1\nversion 1.0.1\nfile " + kHash +
+                      " 7 644 res/version.str\nfile " + kHash + " 31000000 755 tessaro\n");
   ReleaseManifest read;
   Problem problem;
   std::string detail;

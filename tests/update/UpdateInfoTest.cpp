@@ -39,17 +39,17 @@ TEST_P(VersionFileTest, ReadsTheWordsOfTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, VersionFileTest,
-    testing::Values(
-        VersionFileCase{"CrLfLines", "2.1\r\n1\r\nabc\r\n", true, u"2.1", true, u"abc"},
-        VersionFileCase{"TwoWordMessage", "2.1\n0\nnew version\n", true, u"2.1", false, u"new"},
-        VersionFileCase{"Empty", "", false, u"", false, u""},
-        VersionFileCase{"OnlyWhiteSpace", " \r\n\t\r\n ", false, u"", false, u""},
-        VersionFileCase{"VersionOnly", "2.1", true, u"2.1", false, u""},
-        VersionFileCase{"TabsBetweenWords", "\t2.1\t1\tok", true, u"2.1", true, u"ok"},
-        VersionFileCase{"MandatoryIsExactlyOne", "2.1 01 x", true, u"2.1", false, u"x"},
-        VersionFileCase{"MandatoryWordTrue", "2.1 true", true, u"2.1", false, u""},
-        VersionFileCase{"Utf8Message", "1.0.1 0 修复了导出问题", true, u"1.0.1", false,
-                        u"修复了导出问题"}),
+    testing::Values(VersionFileCase{"CrLfLines", "2.1\r\n1\r\nabc\r\n", true, u"2.1", true, u"abc"},
+                    VersionFileCase{"TwoWordMessage", "2.1\n0\nnew version\n", true, u"2.1", false,
+                                    u"new"},
+                    VersionFileCase{"Empty", "", false, u"", false, u""},
+                    VersionFileCase{"OnlyWhiteSpace", " \r\n\t\r\n ", false, u"", false, u""},
+                    VersionFileCase{"VersionOnly", "2.1", true, u"2.1", false, u""},
+                    VersionFileCase{"TabsBetweenWords", "\t2.1\t1\tok", true, u"2.1", true, u"ok"},
+                    VersionFileCase{"MandatoryIsExactlyOne", "2.1 01 x", true, u"2.1", false, u"x"},
+                    VersionFileCase{"MandatoryWordTrue", "2.1 true", true, u"2.1", false, u""},
+                    VersionFileCase{"Utf8Message", "1.0.1 0 修复了导出问题", true, u"1.0.1", false,
+                                    u"修复了导出问题"}),
     [](const testing::TestParamInfo<VersionFileCase>& info) { return info.param.name; });
 
 // The version file from a host on loopback: what TESSARO_UPDATE_BASE names.
@@ -57,11 +57,11 @@ class FetchUpdateInfoTest : public testing::Test {
  protected:
   FetchUpdateInfoTest() {
     RegistrarWaits::Set({1000ms, 1000ms});
-    http_.server().Get("/update/version.txt", [this](const httplib::Request&,
-                                                      httplib::Response& response) {
-      response.status = status_;
-      response.set_content(body_, "text/plain");
-    });
+    http_.server().Get("/update/version.txt",
+                       [this](const httplib::Request&, httplib::Response& response) {
+                         response.status = status_;
+                         response.set_content(body_, "text/plain");
+                       });
     http_.Start();
     setenv("TESSARO_UPDATE_BASE", (http_.Url("/") + "/").c_str(), 1);
   }

@@ -31,8 +31,8 @@ struct ChildRun {
 };
 
 ChildRun RunChild(const UpdateFixture& fixture, int kill_at, bool as_nobody = false) {
-  std::vector<std::string> args = {fixture.program_dir().string(),
-                                   fixture.Options().base_url, std::to_string(kill_at)};
+  std::vector<std::string> args = {fixture.program_dir().string(), fixture.Options().base_url,
+                                   std::to_string(kill_at)};
   if (as_nobody) args.push_back("nobody");
   const test::CliResult result = test::RunProgram(TESSARO_UPDATE_KILL_CHILD, args);
   ChildRun run;
@@ -134,9 +134,8 @@ TEST(UpdateAsAnotherUserTest, AProgramDirectoryThisUserCannotWriteIsRefused) {
   if (geteuid() != 0) GTEST_SKIP() << "starting the updater as nobody needs root";
   TempProgramDir dir(kWithResources);
   UpdateFixture fixture(dir.path());
-  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read |
-                                  fs::perms::group_exec | fs::perms::others_read |
-                                  fs::perms::others_exec);
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
   const std::vector<std::string> before = fixture.Snapshot();
   const ChildRun run = RunChild(fixture, 0, true);
   EXPECT_EQ(run.status, 1);

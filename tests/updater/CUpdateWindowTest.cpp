@@ -51,14 +51,15 @@ TEST_P(UpdateWindowStateTest, ShowsWhatTheUpdaterDoes) {
 INSTANTIATE_TEST_SUITE_P(
     States, UpdateWindowStateTest,
     testing::Values(
-        WindowState{"checking", {UpdateStage::kChecking, "", 0, 0}, "正在检查新版本…", "", -1, true},
-        WindowState{"downloading",
-                    {UpdateStage::kDownloading, "1.0.1", 12 * kMegabyte + kMegabyte / 2,
-                     31 * kMegabyte},
-                    "正在下载新版本 1.0.1…",
-                    "已下载 12.5 MB / 31.0 MB",
-                    403,
-                    true},
+        WindowState{
+            "checking", {UpdateStage::kChecking, "", 0, 0}, "正在检查新版本…", "", -1, true},
+        WindowState{
+            "downloading",
+            {UpdateStage::kDownloading, "1.0.1", 12 * kMegabyte + kMegabyte / 2, 31 * kMegabyte},
+            "正在下载新版本 1.0.1…",
+            "已下载 12.5 MB / 31.0 MB",
+            403,
+            true},
         WindowState{"installing",
                     {UpdateStage::kInstalling, "1.0.1", 31 * kMegabyte, 31 * kMegabyte},
                     "正在安装新版本 1.0.1…",
@@ -99,18 +100,21 @@ INSTANTIATE_TEST_SUITE_P(
     Outcomes, UpdateWindowOutcomeTest,
     testing::Values(
         OutcomeCase{"refused_signature",
-                    {UpdateError::kBadSignature, "1.0.1", "http://127.0.0.1:8095/update/1.0.1/manifest.sig", 0},
+                    {UpdateError::kBadSignature, "1.0.1",
+                     "http://127.0.0.1:8095/update/1.0.1/manifest.sig", 0},
                     "更新未完成",
                     "签名不正确"},
-        OutcomeCase{"refused_disk_full",
-                    {UpdateError::kWriteFailed, "1.0.1", "/opt/tessaro/.update/new/tessaro", ENOSPC},
-                    "更新未完成",
-                    "磁盘空间不足"},
+        OutcomeCase{
+            "refused_disk_full",
+            {UpdateError::kWriteFailed, "1.0.1", "/opt/tessaro/.update/new/tessaro", ENOSPC},
+            "更新未完成",
+            "磁盘空间不足"},
         OutcomeCase{"refused_not_writable",
                     {UpdateError::kNotWritable, "", "/opt/tessaro", 0},
                     "更新未完成",
                     "软件包管理器"},
-        OutcomeCase{"cancelled", {UpdateError::kCancelled, "1.0.1", "", 0}, "更新已取消", "没有任何改动"}),
+        OutcomeCase{
+            "cancelled", {UpdateError::kCancelled, "1.0.1", "", 0}, "更新已取消", "没有任何改动"}),
     [](const testing::TestParamInfo<OutcomeCase>& info) { return info.param.name; });
 
 TEST(UpdateWindowTest, TheCancelButtonAsksOnceAndTheCloseBoxDoesTheSame) {

@@ -8,11 +8,10 @@ namespace tessaro::registrar {
 namespace {
 
 bool IsPlainPart(std::string_view part) {
-  return !part.empty() && part.front() != '.' &&
-         std::all_of(part.begin(), part.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                  c == '.' || c == '_' || c == '+' || c == '-';
-         });
+  return !part.empty() && part.front() != '.' && std::all_of(part.begin(), part.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
+           c == '_' || c == '+' || c == '-';
+  });
 }
 
 }  // namespace

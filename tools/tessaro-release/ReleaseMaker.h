@@ -14,10 +14,11 @@ struct ReleaseOptions {
   std::filesystem::path update_dir;  // the folder the update host serves under /update/
   std::string version;               // empty: the first line of FROM/res/version.str
   // Top-level names left out besides the user's files (database, log, locks) and hidden ones.
-  std::vector<std::string> exclude = {"tessaro-registrar", "registrar-demo.json", "tessaro-release"};
-  bool publish = true;               // write version.txt, offering this release
+  std::vector<std::string> exclude = {"tessaro-registrar", "registrar-demo.json",
+                                      "tessaro-release"};
+  bool publish = true;  // write version.txt, offering this release
   bool mandatory = false;
-  std::string message;               // one word: the offer's text
+  std::string message;  // one word: the offer's text
 };
 
 // The manifest a release of the program directory would have, without writing anything. False
