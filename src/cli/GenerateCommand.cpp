@@ -1,5 +1,6 @@
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Text.h"
@@ -47,17 +48,22 @@ int FillBoxes(CliArgs& cli, std::u16string* front, std::u16string* back) {
   return kExitOk;
 }
 
-void PrintNames(const DomainGenerator& generator) {
+// Names go out as they are made, a buffer at a time.
+void PrintNames(const DomainGenerator& generator, std::u16string_view front,
+                std::u16string_view back, bool swap) {
+  constexpr size_t kBufferBytes = 1 << 16;
   std::string out;
-  generator.ForEachName([&out](const std::u16string& name) {
-    out += Utf16ToUtf8(name);
+  out.reserve(kBufferBytes + 1024);
+  generator.ForEachJoinedName(front, back, swap, [&out](std::string_view name) {
+    out += name;
     out += '\n';
-    if (out.size() >= (1 << 16)) {
-      std::cout << out;
+    if (out.size() >= kBufferBytes) {
+      std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
       out.clear();
     }
   });
-  std::cout << out << std::flush;
+  std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+  std::cout.flush();
 }
 
 }  // namespace
@@ -121,15 +127,19 @@ int RunGenerate(const std::vector<std::string>& args) {
     return ListToolsCli::ReportNotice(size, "--yes");
   }
   DomainGenerator& generator = DomainGenerator::Instance();
+  if (!cli.Has("--query")) {
+    // Printed names never need the joined list: they stream in constant memory.
+    if (const Notice refusal = generator.CollectSuffixes(choice); !refusal.IsNone()) {
+      return ListToolsCli::ReportNotice(refusal);
+    }
+    PrintNames(generator, front, back, cli.Has("--swap"));
+    return kExitOk;
+  }
   const std::u16string prefixes = generator.Join(front, back, cli.Has("--swap"));
   QueryEngine& engine = QueryEngine::Instance();
   if (const Notice refusal = generator.RequestAddToQuery(prefixes, choice, engine);
       !refusal.IsNone()) {
     return ListToolsCli::ReportNotice(refusal);
-  }
-  if (!cli.Has("--query")) {
-    PrintNames(generator);
-    return kExitOk;
   }
   generator.AddToQueryList(engine);
   return ListToolsCli::RunQueryOnEngine(&cli);

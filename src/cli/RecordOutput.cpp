@@ -2,6 +2,8 @@
 
 #include <json/writer.h>
 
+#include <algorithm>
+
 namespace tessaro::cli {
 namespace {
 
@@ -27,6 +29,53 @@ std::string CsvCell(const std::string& value) {
     quoted += c;
   }
   return quoted + "\"";
+}
+
+const Json::StreamWriterBuilder& OneLineJson() {
+  static const Json::StreamWriterBuilder builder = [] {
+    Json::StreamWriterBuilder settings;
+    settings["indentation"] = "";
+    settings["emitUTF8"] = true;
+    return settings;
+  }();
+  return builder;
+}
+
+// A value as JsonLine writes it. Text, null and whole numbers, all that the records hold, are
+// written here without building anything; other values go to the JSON library.
+void AppendJsonValue(const Json::Value& value, std::string* out) {
+  if (value.isString()) {
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    value.getString(&begin, &end);
+    AppendJsonString(std::string_view(begin, end - begin), out);
+  } else if (value.isNull()) {
+    *out += "null";
+  } else if (value.type() == Json::intValue) {
+    *out += std::to_string(value.asLargestInt());
+  } else if (value.type() == Json::uintValue) {
+    *out += std::to_string(value.asLargestUInt());
+  } else {
+    *out += Json::writeString(OneLineJson(), value);
+  }
+}
+
+// The record's fields in the order of a JSON object's keys; of fields sharing a key, the last.
+std::vector<const std::pair<std::string, Json::Value>*> KeyOrder(const Record& record) {
+  std::vector<const std::pair<std::string, Json::Value>*> fields;
+  fields.reserve(record.fields.size());
+  for (const auto& field : record.fields) fields.push_back(&field);
+  std::stable_sort(fields.begin(), fields.end(),
+                   [](const auto* a, const auto* b) { return a->first < b->first; });
+  const auto last_of_key = [&](size_t i) {
+    return i + 1 == fields.size() || fields[i]->first != fields[i + 1]->first;
+  };
+  size_t kept = 0;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (last_of_key(i)) fields[kept++] = fields[i];
+  }
+  fields.resize(kept);
+  return fields;
 }
 
 std::string Row(const std::vector<std::string>& cells, RecordFormat format) {
@@ -57,9 +106,14 @@ std::string HeaderLine(const Record& record, RecordFormat format) {
 
 std::string RecordLine(const Record& record, RecordFormat format) {
   if (format == RecordFormat::kJsonl) {
-    Json::Value object(Json::objectValue);
-    for (const auto& [key, value] : record.fields) object[key] = value;
-    return JsonLine(object);
+    std::string line = "{";
+    for (const auto* field : KeyOrder(record)) {
+      if (line.size() > 1) line += ',';
+      AppendJsonString(field->first, &line);
+      line += ':';
+      AppendJsonValue(field->second, &line);
+    }
+    return line + "}\n";
   }
   std::vector<std::string> cells;
   for (const auto& [key, value] : record.fields) cells.push_back(CellText(value));
@@ -67,13 +121,48 @@ std::string RecordLine(const Record& record, RecordFormat format) {
 }
 
 std::string JsonLine(const Json::Value& object) {
-  static const Json::StreamWriterBuilder builder = [] {
-    Json::StreamWriterBuilder settings;
-    settings["indentation"] = "";
-    settings["emitUTF8"] = true;
-    return settings;
-  }();
-  return Json::writeString(builder, object) + "\n";
+  return Json::writeString(OneLineJson(), object) + "\n";
+}
+
+void AppendJsonString(std::string_view utf8, std::string* out) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  *out += '"';
+  size_t plain = 0;  // the start of the bytes not yet copied
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out->append(utf8, plain, i - plain);
+    plain = i + 1;
+    switch (c) {
+      case '"':
+        *out += "\\\"";
+        break;
+      case '\\':
+        *out += "\\\\";
+        break;
+      case '\b':
+        *out += "\\b";
+        break;
+      case '\f':
+        *out += "\\f";
+        break;
+      case '\n':
+        *out += "\\n";
+        break;
+      case '\r':
+        *out += "\\r";
+        break;
+      case '\t':
+        *out += "\\t";
+        break;
+      default:
+        *out += "\\u00";
+        *out += kHex[c >> 4];
+        *out += kHex[c & 0xF];
+    }
+  }
+  out->append(utf8, plain, std::string_view::npos);
+  *out += '"';
 }
 
 }  // namespace tessaro::cli

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,5 +37,9 @@ std::string RecordLine(const Record& record, RecordFormat format);
 
 // An object as one line of JSON, text as UTF-8 unescaped, keys in alphabetical order.
 std::string JsonLine(const Json::Value& object);
+
+// Appends the text as a JSON string, as JsonLine writes one: in quotes, with quotes, backslashes
+// and control characters escaped and every other byte as it is.
+void AppendJsonString(std::string_view utf8, std::string* out);
 
 }  // namespace tessaro::cli

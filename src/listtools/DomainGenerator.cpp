@@ -4,6 +4,7 @@
 
 #include "base/MessageSink.h"
 #include "base/Messages.h"
+#include "base/Text.h"
 #include "listtools/BoxText.h"
 #include "listtools/CustomSuffixes.h"
 #include "query/DomainName.h"
@@ -28,6 +29,22 @@ size_t TotalSize(const std::vector<std::u16string>& items) {
   size_t size = 0;
   for (const std::u16string& item : items) size += item.size();
   return size;
+}
+
+std::vector<std::string> ToUtf8(const std::vector<std::u16string>& items) {
+  std::vector<std::string> utf8;
+  utf8.reserve(items.size());
+  for (const std::u16string& item : items) utf8.push_back(Utf16ToUtf8(item));
+  return utf8;
+}
+
+// Whether an item begins or ends in half a surrogate pair, so that it could make a whole pair
+// with the item joined to it: then only the joined text can be encoded.
+bool HasHalfPairAtAnEdge(const std::vector<std::u16string>& items) {
+  return std::any_of(items.begin(), items.end(), [](const std::u16string& item) {
+    return !item.empty() && ((item.front() >= 0xDC00 && item.front() <= 0xDFFF) ||
+                             (item.back() >= 0xD800 && item.back() <= 0xDBFF));
+  });
 }
 
 }  // namespace
@@ -172,6 +189,46 @@ void DomainGenerator::ForEachName(const std::function<void(const std::u16string&
     for (const std::u16string& suffix : suffixes) {
       name.assign(prefix).append(suffix);
       visit(name);
+    }
+  }
+}
+
+void DomainGenerator::ForEachJoinedName(
+    std::u16string_view front_box, std::u16string_view back_box, bool swap,
+    const std::function<void(std::string_view name)>& visit) const {
+  std::vector<std::u16string> outer = BoxText::TrimmedLines(swap ? back_box : front_box);
+  std::vector<std::u16string> inner = BoxText::TrimmedLines(swap ? front_box : back_box);
+  if (outer.empty()) std::swap(outer, inner);
+  if (outer.empty()) return;
+  UsageStats::Bump(u"make_domain");
+  if (inner.empty()) inner.emplace_back();
+  std::vector<std::u16string> suffixes = suffix_list_;
+  if (suffixes.empty()) suffixes.emplace_back();
+  if (HasHalfPairAtAnEdge(outer) || HasHalfPairAtAnEdge(inner) || HasHalfPairAtAnEdge(suffixes)) {
+    std::u16string name;
+    for (const std::u16string& first : outer) {
+      for (const std::u16string& second : inner) {
+        for (const std::u16string& suffix : suffixes) {
+          name.assign(first).append(second).append(suffix);
+          visit(Utf16ToUtf8(name));
+        }
+      }
+    }
+    return;
+  }
+  const std::vector<std::string> inner_utf8 = ToUtf8(inner);
+  const std::vector<std::string> suffixes_utf8 = ToUtf8(suffixes);
+  std::string name;
+  for (const std::u16string& first : outer) {
+    const std::string first_utf8 = Utf16ToUtf8(first);
+    for (const std::string& second : inner_utf8) {
+      name.assign(first_utf8).append(second);
+      const size_t prefix_size = name.size();
+      for (const std::string& suffix : suffixes_utf8) {
+        name.resize(prefix_size);
+        name.append(suffix);
+        visit(name);
+      }
     }
   }
 }

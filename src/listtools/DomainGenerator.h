@@ -78,6 +78,14 @@ class DomainGenerator {
   // the visitor one name at a time.
   void ForEachName(const std::function<void(const std::u16string&)>& visit) const;
 
+  // The names of "开始生成" followed by ForEachName, without the joined prefix box between them:
+  // the boxes' trimmed lines joined outer x inner (or the lines of the one box that has any),
+  // each with every suffix of the list (CollectSuffixes; the prefix alone without suffixes),
+  // handed to the visitor one at a time as UTF-8 in that order. Memory stays that of the boxes'
+  // lines, however many names they give. Counts a use ("make_domain") as Join does.
+  void ForEachJoinedName(std::u16string_view front_box, std::u16string_view back_box, bool swap,
+                         const std::function<void(std::string_view name)>& visit) const;
+
   // Adds every name of ForEachName to the engine, which normalises and de-duplicates them.
   // Returns the number of names the engine took.
   std::int64_t AddToQueryList(QueryEngine& engine) const;

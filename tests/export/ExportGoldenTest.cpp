@@ -188,5 +188,32 @@ TEST(ExportGoldenTest, CommandLineExportsWriteTheSameFilesAsBefore) {
   }
 }
 
+// The listings print the same JSON lines as before they were written from the rows' text.
+TEST(ExportGoldenTest, CommandLineListingsPrintTheSameLinesAsBefore) {
+  TempProgramDir dir(TempProgramDir::Contents::kInstalledResources);
+  FillFollowed();
+  FillMine();
+  Exec(
+      u"UPDATE other SET registrant_status = '未注册', status = ' a ;;b; ', name_server = "
+      u"'ns1.x, ns2.x\tns3.x;' WHERE domain_name = 'a.com'");
+  Exec(u"UPDATE other SET registrant_status = '' WHERE domain_name = 'c.net'");
+  const struct {
+    std::vector<std::string> args;
+    std::string golden;
+  } cases[] = {
+      {{"followed", "list"}, "cli-followed-list.jsonl"},
+      {{"followed", "list", "--page", "1", "--sort", "registrant_name", "--desc"},
+       "cli-followed-list-desc.jsonl"},
+      {{"mine", "list"}, "cli-mine-list.jsonl"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--home", dir.path().string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliResult result = RunCli(args);
+    ASSERT_EQ(result.exit_code, 0) << c.golden << ": " << result.err;
+    ExpectSameAsGolden(result.out, c.golden);
+  }
+}
+
 }  // namespace
 }  // namespace tessaro::test

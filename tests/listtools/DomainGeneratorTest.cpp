@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Messages.h"
@@ -243,6 +244,48 @@ TEST(DomainGeneratorTest, RefusedCustomSuffixesPostNothing) {
   EXPECT_EQ(DomainGenerator::Instance().RequestAddToQuery(u"abc", choice, QueryEngine::Instance()),
             Notice::Refusal(124, 125));
   EXPECT_EQ(sink.Count(msg::kGeneratorToQuery), 0);
+}
+
+// The names streamed from the boxes are the names of the page's way: the joined prefix box, then
+// the names of the query hand-over, encoded as UTF-8. Boxes with blanks, tabs, empty lines,
+// Chinese text, one box empty, and halves of a surrogate pair that only the join makes whole.
+TEST(DomainGeneratorTest, StreamedNamesAreThoseOfTheJoinedBox) {
+  TempProgramDir dir(TempProgramDir::Contents::kInstalledResources);
+  RecordingMessageSink sink;
+  QueryEngine& engine = QueryEngine::Instance();
+  DomainGenerator& generator = DomainGenerator::Instance();
+  const std::u16string front = u" Alpha \r\n\r\n\tbeta\t\r\n中文\r\nx\ry\r\n";
+  const std::u16string back = u"one\r\n  \r\nTwo \r\n网";
+  const std::u16string half_pairs[] = {u"a\xD83D\r\nb", u"\xDE00z\r\nc"};
+  const struct {
+    std::u16string front, back;
+    bool swap;
+    std::u16string custom;
+  } cases[] = {
+      {front, back, false, u""},
+      {front, back, true, u".a;.中国"},
+      {front, u"", false, u".b"},
+      {u"\r\n", back, true, u""},
+      {u"", u"", false, u".c"},
+      {u"only", u" ", false, u""},
+      {half_pairs[0], half_pairs[1], false, u""},
+  };
+  for (const auto& c : cases) {
+    SuffixChoice choice;
+    choice.Check(u".com");
+    choice.custom = !c.custom.empty();
+    choice.custom_text = c.custom;
+    const std::u16string prefixes = generator.Join(c.front, c.back, c.swap);
+    ASSERT_TRUE(generator.RequestAddToQuery(prefixes, choice, engine).IsNone());
+    std::vector<std::string> expected;
+    generator.ForEachName(
+        [&expected](const std::u16string& name) { expected.push_back(Utf16ToUtf8(name)); });
+    std::vector<std::string> streamed;
+    generator.ForEachJoinedName(c.front, c.back, c.swap, [&streamed](std::string_view name) {
+      streamed.emplace_back(name);
+    });
+    EXPECT_EQ(streamed, expected) << Utf16ToUtf8(c.front) << " | " << Utf16ToUtf8(c.back);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,36 @@ TEST_F(ListToolsCliTest, QueryRunsGetTheNamesButNeverTheHeaders) {
   EXPECT_EQ(generated.exit_code, 0) << generated.err;
   ASSERT_EQ(Lines(generated.out).size(), 27u);
   EXPECT_TRUE(Lines(generated.out)[1].starts_with("a.com\t"));
+}
+
+// The names stream out one at a time, and they are the very lines the command wrote when it built
+// the whole joined list before printing (files written then).
+TEST_F(ListToolsCliTest, GenerateWritesTheSameNamesAsBefore) {
+  const std::filesystem::path golden = TESSARO_GENERATE_GOLDEN_DIR;
+  const std::string front = (golden / "front.txt").string();
+  const std::string back = (golden / "back.txt").string();
+  const struct {
+    std::vector<std::string> args;
+    std::string expected;
+  } cases[] = {
+      {{"--front", front, "--back", back}, "plain.out"},
+      {{"--front", front, "--back", back, "--swap", "--suffix", ".com,.中国,.cn", "--custom",
+        ".a;.b"},
+       "swap-suffixes.out"},
+      {{"--letters", "1", "--digits", "1", "--digits-first", "--into", "back", "--front", front,
+        "--suffix", ".net"},
+       "letters.out"},
+      {{"--back", back, "--suffix", ".org"}, "back-only.out"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"generate"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliResult result = Run(args);
+    EXPECT_EQ(result.exit_code, 0) << c.expected << ": " << result.err;
+    std::string expected;
+    ASSERT_TRUE(ReadFileBytes(golden / c.expected, &expected)) << c.expected;
+    EXPECT_TRUE(result.out == expected) << c.expected << " differs:\n" << result.out;
+  }
 }
 
 }  // namespace
