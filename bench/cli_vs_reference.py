@@ -16,6 +16,7 @@ after figures. The program directory with its followed domains is made once unde
 $TMPDIR/tessaro-cli-bench-ROWS and reused.
 """
 import argparse
+import datetime
 import os
 import shutil
 import sqlite3
@@ -91,9 +92,13 @@ def cases(cli, build, home, work):
                  "registrant_name, 'administrative_email', administrative_email, 'status', "
                  "json_array(status), 'name_server', json_array(name_server), 'row_id', rowid) "
                  f"FROM other{order} LIMIT 10000;")
-    counts = ("SELECT count(*) FROM other; SELECT count(*) FROM other; "
-              "SELECT count(*) FROM other WHERE expiration_date BETWEEN '2026-12-13' AND "
-              "'2027-01-12'; SELECT count(*) FROM other WHERE expiration_date < '2026-12-13' "
+    # The counts followed list prints, by the statements the page runs.
+    today = datetime.date.today()
+    soon = today + datetime.timedelta(days=30)
+    counts = ("SELECT count(*) FROM other  WHERE length(prefix) >= 0 ; "
+              "SELECT count(*) FROM other; "
+              f"SELECT count(*) FROM other WHERE expiration_date BETWEEN '{today}' AND '{soon}'; "
+              f"SELECT count(*) FROM other WHERE expiration_date < '{today}' "
               "AND expiration_date <> '';")
     letters = os.path.join(work, "letters.txt")
     with open(letters, "w") as f:

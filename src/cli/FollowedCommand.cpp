@@ -49,8 +49,21 @@ int List(const std::vector<std::string>& words) {
   const int page = StoreCli::Page(&args);
   if (!args.error().empty()) return UsageError("followed list: " + args.error());
   if (!StoreCli::OpenDatabase("followed list")) return kExitFailure;
-  StoreCli::ForEachFollowedRow(page, PrintRow);
   OtherDomainStore& store = OtherDomainStore::Instance();
+  // Lines go out a buffer at a time, written straight from the rows' text.
+  constexpr size_t kBufferBytes = 1 << 16;
+  std::string out;
+  JsonLineBuilder line;
+  const bool read = store.ReadPage(page, [&](const TextRow& row) {
+    AppendStoredRowLine(row, &line, &out);
+    if (out.size() >= kBufferBytes) {
+      std::cout << out;
+      out.clear();
+    }
+    return true;
+  });
+  std::cout << out;
+  if (!read) return Failure("followed list: the followed domains could not be read (see Test.log)");
   std::cerr << store.GetCount() << " of " << store.GetTotalCount() << " followed domains match; "
             << store.GetWillExpireCount() << " expire soon, " << store.GetExpiredCount()
             << " expired\n";

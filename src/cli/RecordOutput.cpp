@@ -60,6 +60,18 @@ void AppendJsonValue(const Json::Value& value, std::string* out) {
   }
 }
 
+// The last of each run of equal keys among sorted fields, in place.
+template <typename Field, typename KeyOf>
+void KeepLastOfEachKey(std::vector<Field>* fields, KeyOf key_of) {
+  size_t kept = 0;
+  for (size_t i = 0; i < fields->size(); ++i) {
+    if (i + 1 == fields->size() || key_of((*fields)[i]) != key_of((*fields)[i + 1])) {
+      (*fields)[kept++] = (*fields)[i];
+    }
+  }
+  fields->resize(kept);
+}
+
 // The record's fields in the order of a JSON object's keys; of fields sharing a key, the last.
 std::vector<const std::pair<std::string, Json::Value>*> KeyOrder(const Record& record) {
   std::vector<const std::pair<std::string, Json::Value>*> fields;
@@ -67,14 +79,7 @@ std::vector<const std::pair<std::string, Json::Value>*> KeyOrder(const Record& r
   for (const auto& field : record.fields) fields.push_back(&field);
   std::stable_sort(fields.begin(), fields.end(),
                    [](const auto* a, const auto* b) { return a->first < b->first; });
-  const auto last_of_key = [&](size_t i) {
-    return i + 1 == fields.size() || fields[i]->first != fields[i + 1]->first;
-  };
-  size_t kept = 0;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    if (last_of_key(i)) fields[kept++] = fields[i];
-  }
-  fields.resize(kept);
+  KeepLastOfEachKey(&fields, [](const auto* field) -> const std::string& { return field->first; });
   return fields;
 }
 
@@ -122,6 +127,40 @@ std::string RecordLine(const Record& record, RecordFormat format) {
 
 std::string JsonLine(const Json::Value& object) {
   return Json::writeString(OneLineJson(), object) + "\n";
+}
+
+void JsonLineBuilder::Text(std::string_view key, std::string_view value) {
+  fields_.push_back({key, Field::Kind::kText, value, 0});
+}
+
+void JsonLineBuilder::Number(std::string_view key, long long value) {
+  fields_.push_back({key, Field::Kind::kNumber, {}, value});
+}
+
+void JsonLineBuilder::Null(std::string_view key) {
+  fields_.push_back({key, Field::Kind::kNull, {}, 0});
+}
+
+void JsonLineBuilder::AppendTo(std::string* out) {
+  std::stable_sort(fields_.begin(), fields_.end(),
+                   [](const Field& a, const Field& b) { return a.key < b.key; });
+  KeepLastOfEachKey(&fields_, [](const Field& field) { return field.key; });
+  *out += '{';
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    const Field& field = fields_[i];
+    if (i > 0) *out += ',';
+    AppendJsonString(field.key, out);
+    *out += ':';
+    if (field.kind == Field::Kind::kText) {
+      AppendJsonString(field.text, out);
+    } else if (field.kind == Field::Kind::kNumber) {
+      *out += std::to_string(field.number);
+    } else {
+      *out += "null";
+    }
+  }
+  *out += "}\n";
+  fields_.clear();
 }
 
 void AppendJsonString(std::string_view utf8, std::string* out) {

@@ -38,6 +38,27 @@ std::string RecordLine(const Record& record, RecordFormat format);
 // An object as one line of JSON, text as UTF-8 unescaped, keys in alphabetical order.
 std::string JsonLine(const Json::Value& object);
 
+// One JSON object line as RecordLine writes a record's (keys sorted, of a repeated key the last
+// value), built from text, whole numbers and nulls without allocating per value: the texts are
+// views, which must stay valid until AppendTo. Reused from line to line.
+class JsonLineBuilder {
+ public:
+  void Text(std::string_view key, std::string_view value);
+  void Number(std::string_view key, long long value);
+  void Null(std::string_view key);
+  // Appends the line (with its line feed) and empties the builder.
+  void AppendTo(std::string* out);
+
+ private:
+  struct Field {
+    std::string_view key;
+    enum class Kind { kText, kNumber, kNull } kind;
+    std::string_view text;
+    long long number;
+  };
+  std::vector<Field> fields_;
+};
+
 // Appends the text as a JSON string, as JsonLine writes one: in quotes, with quotes, backslashes
 // and control characters escaped and every other byte as it is.
 void AppendJsonString(std::string_view utf8, std::string* out);

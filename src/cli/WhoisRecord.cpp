@@ -1,5 +1,7 @@
 #include "cli/WhoisRecord.h"
 
+#include <algorithm>
+
 #include "base/StrRes.h"
 #include "base/Text.h"
 #include "query/WhoisState.h"
@@ -83,16 +85,26 @@ bool IsUnanswered(std::optional<int> state) {
   return state == kWhoisNetworkError || state == kWhoisLimitExceeded;
 }
 
-std::string ListText(std::u16string_view text, std::u16string_view separators) {
-  std::u16string joined;
+std::string ListText(std::string_view text, std::string_view separators) {
+  constexpr std::string_view kBlanks = " \n\r\t";
+  std::string joined;
   size_t begin = 0;
   while (begin <= text.size()) {
     const size_t end = std::min(text.find_first_of(separators, begin), text.size());
-    const std::u16string item = Trim(text.substr(begin, end - begin));
-    if (!item.empty()) joined += (joined.empty() ? u"" : u";") + item;
+    std::string_view item = text.substr(begin, end - begin);
+    item.remove_prefix(std::min(item.find_first_not_of(kBlanks), item.size()));
+    item.remove_suffix(item.size() - (item.find_last_not_of(kBlanks) + 1));
+    if (!item.empty()) {
+      if (!joined.empty()) joined += ';';
+      joined += item;
+    }
     begin = end + 1;
   }
-  return Utf16ToUtf8(joined);
+  return joined;
+}
+
+std::string ListText(std::u16string_view text, std::u16string_view separators) {
+  return ListText(Utf16ToUtf8(text), Utf16ToUtf8(separators));
 }
 
 Record WhoisRecord(const WhoisResult& result) {
@@ -115,6 +127,34 @@ Record WhoisRecord(const WhoisResult& result) {
   }
   record.Add(WhoisFieldKey(1), Utf16ToUtf8(result.row_id));
   return record;
+}
+
+void AppendStoredRowLine(const TextRow& row, JsonLineBuilder* line, std::string* out) {
+  // Cell n - 2 holds field n from the domain (2) to the name servers (11); the rowid follows.
+  constexpr int kStoredFields = 10;
+  const std::string_view status_text = row.Cell(kStatusField - 2);
+  const std::optional<int> state = StateOfStatusText(Utf8ToUtf16(status_text));
+  const std::string status_list = ListText(row.Cell(kStatusListField - 2), ";");
+  const std::string name_servers = ListText(row.Cell(kNameServerField - 2), ";, \t");
+  line->Text("domain", row.Cell(0));
+  if (state) {
+    line->Number("state", *state);
+  } else {
+    line->Null("state");
+  }
+  line->Text("state_name", StateName(state, !status_text.empty()));
+  for (int number = kStatusField; number <= WhoisResult::kFieldCount; ++number) {
+    const int cell = number - 2;
+    if (number == kStatusListField) {
+      line->Text(WhoisFieldKey(number), status_list);
+    } else if (number == kNameServerField) {
+      line->Text(WhoisFieldKey(number), name_servers);
+    } else {
+      line->Text(WhoisFieldKey(number), cell < kStoredFields ? row.Cell(cell) : "");
+    }
+  }
+  line->Text(WhoisFieldKey(1), row.Cell(kStoredFields));
+  line->AppendTo(out);
 }
 
 }  // namespace tessaro::cli

@@ -6,6 +6,7 @@
 
 #include "cli/RecordOutput.h"
 #include "query/WhoisResult.h"
+#include "store/TextRows.h"
 
 // A WHOIS result as every command prints it (whois, query, followed, export): the same keys
 // everywhere, with the state as a number and as a stable English name beside the Chinese status
@@ -35,10 +36,16 @@ bool IsUnanswered(std::optional<int> state);
 // dropped, joined by ";" (name servers come as "a;b;" from WHOIS and as "a,b" from the
 // registrar).
 std::string ListText(std::u16string_view text, std::u16string_view separators);
+// The same for UTF-8 text and separators of ASCII characters.
+std::string ListText(std::string_view text, std::string_view separators);
 
 // The record: domain, state, state_name, registrant_status, registration_date, expiration_date,
 // sponsoring_registrar, registrant_organization, registrant_name, administrative_email, status,
 // name_server, whois_server, updated_date, rowid (empty unless the result is a stored row).
 Record WhoisRecord(const WhoisResult& result);
+
+// A followed domain's row of OtherDomainStore::ReadPage as the JSON line of its WhoisRecord,
+// written straight from the row's text.
+void AppendStoredRowLine(const TextRow& row, JsonLineBuilder* line, std::string* out);
 
 }  // namespace tessaro::cli
