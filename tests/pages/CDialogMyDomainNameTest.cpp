@@ -13,6 +13,7 @@
 #include <chrono>
 #include <thread>
 
+#include "ListPageDriving.h"
 #include "MyDomainsPageFixture.h"
 #include "app/MainWindowLoop.h"
 #include "base/Messages.h"
@@ -776,6 +777,32 @@ TEST_F(MyDomainsPageTest, ComingBackShowsWhatTheCommandLineSynchronised) {
     QTest::mouseClick(window_.Control<CSKImageButton>(1262), Qt::LeftButton);
     EXPECT_EQ(PageLabel(), Q("2/2页"));
     EXPECT_EQ(List()->SelectedRows(), std::vector<int>{3});
+  });
+}
+
+// A larger window: the list takes the room, paging keeps to the bottom right corner, the
+// synchronisation button to the right, its progress to the bottom; the filters stay.
+TEST_F(MyDomainsPageTest, ControlsFollowTheWindowsSize) {
+  PutNumberedDomains(1, 60);
+  BindAccount();
+  Run([&] {
+    SynchroniseAndReadLog();
+    test::ExpectControlsFollowTheSize(window_, Page(),
+                                      {{1182, 0, 0, 1, 1},
+                                       {1302, 0, 0, 1, 0},
+                                       {1313, 0, 0, 1, 0},
+                                       {1316, 0, 1, 1, 0},
+                                       {kPrevious, 1, 1, 0, 0},
+                                       {1352, 1, 1, 0, 0},
+                                       {kNext, 1, 1, 0, 0},
+                                       {1181, 1, 1, 0, 0},
+                                       {kJump, 1, 1, 0, 0},
+                                       {kProgressText, 0, 1, 0, 0},
+                                       {kProgressBar, 0, 1, 0, 0},
+                                       {kSync, 1, 0, 0, 0},
+                                       {kSearch, 0, 0, 0, 0},
+                                       {kKeyword, 0, 0, 0, 0}},
+                                      "my_domains_page_larger");
   });
 }
 

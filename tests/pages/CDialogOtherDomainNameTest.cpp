@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "FollowedPageFixture.h"
+#include "ListPageDriving.h"
 #include "app/MainWindowLoop.h"
 #include "base/Messages.h"
 #include "base/StrRes.h"
@@ -781,6 +782,30 @@ TEST_F(FollowedPageTest, RowsHandedOverByTheQueryPageShowAtOnce) {
 
 // Coming back to the page shows what another program wrote meanwhile; when nothing was written
 // the page stays as it was, the selection too.
+// A larger window: the list takes the room, paging keeps to the bottom right corner, the
+// re-query button to the right, its progress to the bottom; the filters stay.
+TEST_F(FollowedPageTest, ControlsFollowTheWindowsSize) {
+  FollowNumbered(20);
+  Run([&] {
+    test::ExpectControlsFollowTheSize(window_, Page(),
+                                      {{1157, 0, 0, 1, 1},
+                                       {1301, 0, 0, 1, 0},
+                                       {1314, 0, 0, 1, 0},
+                                       {1315, 0, 1, 1, 0},
+                                       {1165, 1, 1, 0, 0},
+                                       {1351, 1, 1, 0, 0},
+                                       {1166, 1, 1, 0, 0},
+                                       {1167, 1, 1, 0, 0},
+                                       {1168, 1, 1, 0, 0},
+                                       {1225, 0, 1, 0, 0},
+                                       {1240, 0, 1, 0, 0},
+                                       {1160, 1, 0, 0, 0},
+                                       {1155, 0, 0, 0, 0},
+                                       {1150, 0, 0, 0, 0}},
+                                      "followed_page_larger");
+  });
+}
+
 TEST_F(FollowedPageTest, ComingBackShowsWhatAnotherProgramWrote) {
   Follow(Followed(Q("first.com")));
   Run([&] {

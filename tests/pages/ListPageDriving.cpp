@@ -12,6 +12,7 @@
 
 #include "app/CMainDlg.h"
 #include "app/MainWindowLoop.h"
+#include "skin/CSKDialog.h"
 #include "skin/CSKHeaderCtrl.h"
 #include "skin/CSKImageButton.h"
 #include "skin/CSKListCtrl.h"
@@ -88,7 +89,7 @@ QStringList ColumnTexts(const CSKListCtrl* list, int column) {
 void SaveWindowScreenshot(QWidget& window, QMenu* menu, const QString& name, QWidget* dialog) {
   QImage image = window.grab().toImage();
   QPainter painter(&image);
-  if (menu->isVisible()) {
+  if (menu != nullptr && menu->isVisible()) {
     painter.drawImage(window.mapFromGlobal(menu->pos()), menu->grab().toImage());
   }
   if (dialog != nullptr) {
@@ -97,6 +98,27 @@ void SaveWindowScreenshot(QWidget& window, QMenu* menu, const QString& name, QWi
   painter.end();
   QDir().mkpath(QStringLiteral(TESSARO_SCREENSHOT_DIR));
   image.save(QStringLiteral(TESSARO_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
+}
+
+void ExpectControlsFollowTheSize(QWidget& window, CSKDialog* page,
+                                 const std::vector<Follows>& controls, const QString& screenshot) {
+  std::vector<QRect> before;
+  for (const Follows& control : controls) before.push_back(page->Control(control.id)->geometry());
+  const QSize page_before = page->size();
+  window.resize(window.size() + QSize(240, 160));
+  ASSERT_TRUE(WaitUntil([&] { return page->size() != page_before; }));
+  const QSize growth = page->size() - page_before;
+  EXPECT_GT(growth.width(), 0);
+  EXPECT_GT(growth.height(), 0);
+  for (size_t i = 0; i < controls.size(); ++i) {
+    const Follows& c = controls[i];
+    const QRect expected =
+        before[i]
+            .translated(c.x * growth.width(), c.y * growth.height())
+            .adjusted(0, 0, c.width * growth.width(), c.height * growth.height());
+    EXPECT_EQ(page->Control(c.id)->geometry(), expected) << c.id;
+  }
+  SaveWindowScreenshot(window, nullptr, screenshot);
 }
 
 }  // namespace tessaro::test

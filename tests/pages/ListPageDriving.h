@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <Qt>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QLineEdit;
@@ -12,6 +13,7 @@ class QWidget;
 
 namespace tessaro {
 class CMainDlg;
+class CSKDialog;
 class CSKListCtrl;
 }  // namespace tessaro
 
@@ -38,9 +40,23 @@ void ClickHeader(CSKListCtrl* list, int column);
 void ReplaceText(QLineEdit* edit, const QString& text);
 // The texts of a column, row by row.
 QStringList ColumnTexts(const CSKListCtrl* list, int column);
-// Saves the window as the user sees it, with the menu drawn over it while it is open and the
-// dialog in front of it when one is given, as build/screenshots/<name>.png.
+// Saves the window as the user sees it, with the menu (if any) drawn over it while it is open and
+// the dialog in front of it when one is given, as build/screenshots/<name>.png.
 void SaveWindowScreenshot(QWidget& window, QMenu* menu, const QString& name,
                           QWidget* dialog = nullptr);
+
+// How a control of a page follows the page's size: each number is how much of the page's growth
+// in width (x, width) or height (y, height) it takes, 0 or 1.
+struct Follows {
+  int id;
+  int x;
+  int y;
+  int width;
+  int height;
+};
+// Grows the main window by a good deal and checks that each control of the page follows as the
+// table says; the grown window is saved as build/screenshots/<screenshot>.png.
+void ExpectControlsFollowTheSize(QWidget& window, CSKDialog* page,
+                                 const std::vector<Follows>& controls, const QString& screenshot);
 
 }  // namespace tessaro::test
