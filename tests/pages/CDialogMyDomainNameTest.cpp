@@ -35,6 +35,7 @@
 #include "skin/DialogResult.h"
 #include "store/MyDomainStore.h"
 #include "support/CliProcess.h"
+#include "support/UsageCount.h"
 
 namespace tessaro {
 namespace {
@@ -44,6 +45,7 @@ using test::AnswerNextModal;
 using test::MyDomainsPageTest;
 using test::SaveScreenshot;
 using test::Text;
+using test::UsageCount;
 using test::WaitUntil;
 using Fault = registrar::RegistrarServer::Fault;
 

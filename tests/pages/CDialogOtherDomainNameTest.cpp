@@ -32,6 +32,7 @@
 #include "skin/DialogResult.h"
 #include "store/OtherDomainStore.h"
 #include "store/SqliteDb.h"
+#include "support/UsageCount.h"
 
 namespace tessaro {
 namespace {
@@ -39,20 +40,13 @@ namespace {
 using namespace std::chrono_literals;
 using Reply = test::FakeWhoisServer::Reply;
 using test::AnswerNextModal;
+using test::UsageCount;
 using test::WaitUntil;
 
 QString Text(int number) { return QString::fromStdU16String(StrRes::Instance().Get(number)); }
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 QString DaysFromToday(int days) {
   return QDate::currentDate().addDays(days).toString(QStringLiteral("yyyy-MM-dd"));
-}
-
-int UsageCount(const char16_t* item) {
-  return QString::fromStdU16String(
-             SqliteDb::Scalar(u"SELECT times FROM statistics_use_info WHERE item = '" +
-                                  std::u16string(item) + u"';",
-                              SqliteDb::Handle()))
-      .toInt();
 }
 
 CSKDialog* AsDialog(QWidget* widget) { return static_cast<CSKDialog*>(widget); }

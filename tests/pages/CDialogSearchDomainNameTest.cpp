@@ -23,7 +23,7 @@
 #include "skin/CSKStatic.h"
 #include "skin/DialogResult.h"
 #include "store/OtherDomainStore.h"
-#include "store/SqliteDb.h"
+#include "support/UsageCount.h"
 
 namespace tessaro {
 namespace {
@@ -35,13 +35,6 @@ using test::WaitUntil;
 
 QString Text(int number) { return QString::fromStdU16String(StrRes::Instance().Get(number)); }
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-
-int SearchCount() {
-  return QString::fromStdU16String(
-             SqliteDb::Scalar(u"SELECT times FROM statistics_use_info WHERE item = 'whois_search';",
-                              SqliteDb::Handle()))
-      .toInt();
-}
 
 class QueryPageTest : public test::QueryPageTest {};
 
@@ -108,7 +101,7 @@ TEST_F(QueryPageTest, ARunOfThreeWorkersAnswersEveryRowAndShowsItsProgress) {
     QStringList lines;
     for (const std::string& name : names) lines << QString::fromStdString(name + ".com");
     AddNames(lines);
-    const int searches = SearchCount();
+    const int searches = test::UsageCount(u"whois_search");
     SetThreads(Q("3"));
     ClickStart();
     EXPECT_EQ(engine_.threads(), 3);
@@ -125,7 +118,7 @@ TEST_F(QueryPageTest, ARunOfThreeWorkersAnswersEveryRowAndShowsItsProgress) {
     ASSERT_TRUE(WaitForIdle());
     EXPECT_FALSE(ProgressText()->isVisible());
     EXPECT_FALSE(bar->isVisible());
-    EXPECT_EQ(SearchCount(), searches + 1);
+    EXPECT_EQ(test::UsageCount(u"whois_search"), searches + 1);
     const QStringList states = Column(2);
     for (int row = 0; row < 6; ++row) {
       EXPECT_EQ(states[row], row % 2 == 0 ? Text(600) : Text(606)) << row;
@@ -169,7 +162,7 @@ TEST_F(QueryPageTest, StoppingPartWayShowsStoppingAndASecondStartResumes) {
 
 TEST_F(QueryPageTest, StartingWithNothingPendingSaysSoAndCountsNoUse) {
   Run([&] {
-    const int searches = SearchCount();
+    const int searches = test::UsageCount(u"whois_search");
     ClickStart();
     ASSERT_EQ(host_.questions().size(), 1u);
     EXPECT_EQ(host_.questions()[0].caption, Text(175));
@@ -181,7 +174,7 @@ TEST_F(QueryPageTest, StartingWithNothingPendingSaysSoAndCountsNoUse) {
     ClickStart();  // every row final now
     EXPECT_EQ(host_.questions().size(), 2u);
     EXPECT_EQ(host_.questions()[1].text, Text(176));
-    EXPECT_EQ(SearchCount(), searches + 1);
+    EXPECT_EQ(test::UsageCount(u"whois_search"), searches + 1);
   });
 }
 

@@ -20,7 +20,6 @@
 #include "skin/CSKListCtrl.h"
 #include "skin/CSKMultiLineEdit.h"
 #include "skin/CSKStatic.h"
-#include "store/SqliteDb.h"
 
 namespace tessaro::test {
 
@@ -169,14 +168,6 @@ void MyDomainsPageTest::SetDateRange(int check, int from, int to, const QDate& f
 
 void MyDomainsPageTest::Screenshot(const QString& name) {
   SaveWindowScreenshot(window_, Page()->ContextMenu(), name);
-}
-
-int MyDomainsPageTest::UsageCount(const char16_t* item) {
-  return QString::fromStdU16String(
-             SqliteDb::Scalar(u"SELECT times FROM statistics_use_info WHERE item = '" +
-                                  std::u16string(item) + u"';",
-                              SqliteDb::Handle()))
-      .toInt();
 }
 
 }  // namespace tessaro::test

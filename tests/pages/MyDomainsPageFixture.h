@@ -72,8 +72,6 @@ class MyDomainsPageTest : public LoginFixture {
   // Turns a date range on with its check box and sets its two pickers.
   void SetDateRange(int check, int from, int to, const QDate& first, const QDate& last);
   void Screenshot(const QString& name);
-  // A usage counter of statistics_use_info.
-  static int UsageCount(const char16_t* item);
 
   AnsweringDialogHost host_;
   CMainDlg window_;
