@@ -78,13 +78,13 @@ void CUpdateWindow::ShowOutcome(const UpdateOutcome& outcome) {
   heading_->setText(outcome.error == UpdateError::kCancelled ? QStringLiteral("更新已取消")
                                                              : QStringLiteral("更新未完成"));
   detail_->setText(UpdateTexts::Outcome(outcome));
-  bar_->setRange(0, kBarSteps);
-  bar_->setValue(0);
+  bar_->hide();  // nothing is under way any more; an empty bar would look like a stalled one
   button_->setText(QStringLiteral("关闭"));
   button_->setVisible(true);
   button_->setEnabled(true);
   button_->setDefault(true);
   button_->setFocus();
+  adjustSize();
 }
 
 void CUpdateWindow::OnButton() {

@@ -90,6 +90,7 @@ TEST_P(UpdateWindowOutcomeTest, SaysWhyNothingChangedAndOffersToClose) {
   EXPECT_TRUE(window.Detail()->text().contains(QString::fromUtf8(c.detail_part)))
       << window.Detail()->text().toStdString();
   EXPECT_TRUE(window.Button()->isVisible());
+  EXPECT_FALSE(window.Bar()->isVisible());
   EXPECT_EQ(window.Button()->text(), QStringLiteral("关闭"));
   test::SaveScreenshot(window, QStringLiteral("updater_") + c.name);
   QTest::mouseClick(window.Button(), Qt::LeftButton);
