@@ -36,7 +36,14 @@ bool FetchWithWaitCursor(UpdateInfo* info) {
   return fetched;
 }
 
-bool AskToUpdate(const UpdateInfo& info) {
+// Offers the version; where this copy cannot change its own folder (installed under /opt), says
+// where its updates come from instead. True when the user accepted.
+bool OfferUpdate(const UpdateInfo& info) {
+  if (!CanUpdateProgramDir(ProgramDir::Path())) {
+    ShowMessageBox(Text(kCaption), FormatText(Text(kCannotUpdateHereText), {info.version}),
+                   kNoticeBox);
+    return false;
+  }
   const std::u16string& text = info.message.empty() ? Text(kDefaultOfferText) : info.message;
   return ShowMessageBox(Text(kCaption), text, kQuestionBox) == kIdYes;
 }
@@ -53,12 +60,7 @@ void CheckForUpdateOnRequest() {
     ShowMessageBox(Text(kCaption), Text(kUpToDateText), kNoticeBox);
     return;
   }
-  if (!CanUpdateProgramDir(ProgramDir::Path())) {
-    ShowMessageBox(Text(kCaption), FormatText(Text(kCannotUpdateHereText), {info.version}),
-                   kNoticeBox);
-    return;
-  }
-  if (!AskToUpdate(info)) return;
+  if (!OfferUpdate(info)) return;
   updater_requested = true;
   MessageSink::Main().Post(msg::kExitProgram, 0, 0);
 }
@@ -67,7 +69,7 @@ bool OfferUpdateAtLogin() {
   UpdateInfo info;
   if (!FetchWithWaitCursor(&info) || info.version == StrRes::Instance().Version()) return false;
   if (SetupStore::GetSetupValue(kAutoCheckKey) != u"1" && !info.mandatory) return false;
-  return CanUpdateProgramDir(ProgramDir::Path()) && AskToUpdate(info);
+  return OfferUpdate(info);
 }
 
 bool UpdaterRequested() { return updater_requested; }

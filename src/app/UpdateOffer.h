@@ -13,8 +13,9 @@ namespace tessaro {
 void CheckForUpdateOnRequest();
 
 // The offer when the login dialog opens: only a version other than this one, only with automatic
-// checks on or the update mandatory, never where the program directory cannot be written, and
-// silently nothing when the host cannot be reached. True when the user accepted it.
+// checks on or the update mandatory, and silently nothing when the host cannot be reached. Where
+// the program directory cannot be written it tells, as the check on request does. True when the
+// user accepted it.
 bool OfferUpdateAtLogin();
 
 // Whether an accepted CheckForUpdateOnRequest asked for the updater.

@@ -158,13 +158,14 @@ TEST(UpdateOfferTest, WhereTheProgramCannotBeWrittenTheUserIsToldInsteadOfOffere
   test::Unwritable res(program.path() / "res");
   if (!res.applied()) GTEST_SKIP() << "cannot make a folder unwritable here";
   test::AnsweringDialogHost boxes;
-  EXPECT_FALSE(OfferUpdateAtLogin());
-  EXPECT_TRUE(boxes.questions().empty());
   test::RecordingMessageSink sink;
+  EXPECT_FALSE(OfferUpdateAtLogin());
   CheckForUpdateOnRequest();
-  ASSERT_EQ(boxes.questions().size(), 1u);
-  EXPECT_EQ(boxes.questions()[0].type, kNotice);
-  EXPECT_EQ(boxes.questions()[0].text, Text(674).replace("%s", "1.0.1"));
+  ASSERT_EQ(boxes.questions().size(), 2u);
+  for (const auto& box : boxes.questions()) {
+    EXPECT_EQ(box.type, kNotice);
+    EXPECT_EQ(box.text, Text(674).replace("%s", "1.0.1"));
+  }
   EXPECT_EQ(sink.Count(msg::kExitProgram), 0);
   EXPECT_FALSE(UpdaterRequested());
 }
