@@ -27,13 +27,40 @@ std::u16string BeingQueriedText(int attempt) {
   return StrRes::Instance().Get(kBeingQueriedText) + Utf8ToUtf16(std::to_string(attempt));
 }
 
-bool IsPending(const WhoisResult& item) {
-  return item.registrant_status.empty() || item.registrant_status == FailedText();
-}
-
 void Post(int message, int index) { MessageSink::Main().Post(message, index, 0); }
 
 }  // namespace
+
+size_t QueryEngine::NameHash::operator()(std::uint32_t index) const {
+  return std::hash<std::u16string_view>{}((*items)[index].domain);
+}
+
+bool QueryEngine::NameEqual::operator()(std::uint32_t a, std::uint32_t b) const {
+  return (*items)[a].domain == (*items)[b].domain;
+}
+
+WhoisResult QueryEngine::Unpack(const QueuedName& item) {
+  WhoisResult result = item.rest ? *item.rest : WhoisResult{};
+  if (result.domain.empty()) result.domain = item.domain;
+  return result;
+}
+
+std::u16string_view QueryEngine::FieldOf(const QueuedName& item, int field) {
+  if (!item.rest) return field == 2 ? std::u16string_view(item.domain) : std::u16string_view();
+  if (field == 2 && item.rest->domain.empty()) return item.domain;
+  return item.rest->Field(field);
+}
+
+bool QueryEngine::IsPending(const QueuedName& item) {
+  return !item.rest || item.rest->registrant_status.empty() ||
+         item.rest->registrant_status == FailedText();
+}
+
+void QueryEngine::IndexNames() {
+  names_ = EmptyNameSet();
+  names_.reserve(items_.size());
+  for (size_t i = 0; i < items_.size(); ++i) names_.insert(static_cast<std::uint32_t>(i));
+}
 
 QueryEngine& QueryEngine::Instance() {
   // Never destroyed: detached workers may still be ending while the process exits.
@@ -45,19 +72,18 @@ bool QueryEngine::Add(std::u16string_view text) {
   std::u16string name = DomainName::NormalizeQueryName(text);
   if (name.empty() || running_) return false;
   std::lock_guard lock(item_mutex_);
-  if (!names_.insert(name).second) return false;
-  WhoisResult item;
-  item.domain = std::move(name);
-  items_.push_back(std::move(item));
-  return true;
+  items_.push_back(QueuedName{std::move(name), nullptr});
+  if (names_.insert(static_cast<std::uint32_t>(items_.size() - 1)).second) return true;
+  items_.pop_back();  // listed already
+  return false;
 }
 
 bool QueryEngine::RemoveAt(int index) {
   if (running_) return false;
   std::lock_guard lock(item_mutex_);
   if (index < 0 || index >= static_cast<int>(items_.size())) return false;
-  names_.erase(items_[index].domain);
   items_.erase(items_.begin() + index);
+  IndexNames();
   return true;
 }
 
@@ -70,13 +96,11 @@ int QueryEngine::RemoveItems(std::vector<int> indexes) {
   int kept = 0;
   for (int index = 0; index < count; ++index) {
     while (doomed != indexes.end() && *doomed < index) ++doomed;
-    if (doomed != indexes.end() && *doomed == index) {
-      names_.erase(items_[index].domain);
-    } else if (kept++ != index) {
-      items_[kept - 1] = std::move(items_[index]);
-    }
+    const bool goes = doomed != indexes.end() && *doomed == index;
+    if (!goes && kept++ != index) items_[kept - 1] = std::move(items_[index]);
   }
   items_.resize(kept);
+  IndexNames();
   return count - kept;
 }
 
@@ -85,7 +109,7 @@ bool QueryEngine::Clear() {
   std::lock_guard lock(item_mutex_);
   items_.clear();
   items_.shrink_to_fit();  // a cleared list of many names gives its memory back
-  names_.clear();
+  names_ = EmptyNameSet();
   return true;
 }
 
@@ -98,7 +122,7 @@ bool QueryEngine::Sort(int column, bool descending) {
   std::vector<std::pair<std::u16string_view, int>> keys;
   keys.reserve(items_.size());
   for (size_t i = 0; i < items_.size(); ++i) {
-    keys.emplace_back(items_[i].Field(field), static_cast<int>(i));
+    keys.emplace_back(FieldOf(items_[i], field), static_cast<int>(i));
   }
   std::sort(keys.begin(), keys.end(), [descending](const auto& a, const auto& b) {
     return descending ? b.first < a.first : a.first < b.first;
@@ -107,7 +131,7 @@ bool QueryEngine::Sort(int column, bool descending) {
   std::vector<bool> placed(items_.size());
   for (size_t start = 0; start < items_.size(); ++start) {
     if (placed[start]) continue;
-    WhoisResult held = std::move(items_[start]);
+    QueuedName held = std::move(items_[start]);
     size_t to = start;
     for (size_t from = keys[to].second; from != start; to = from, from = keys[to].second) {
       items_[to] = std::move(items_[from]);
@@ -116,6 +140,7 @@ bool QueryEngine::Sort(int column, bool descending) {
     items_[to] = std::move(held);
     placed[to] = true;
   }
+  IndexNames();
   sort_column_ = column;
   sort_descending_ = descending;
   return true;
@@ -134,12 +159,15 @@ int QueryEngine::CountPending() const {
 WhoisResult QueryEngine::Item(int index) const {
   std::lock_guard lock(item_mutex_);
   if (index < 0 || index >= static_cast<int>(items_.size())) return {};
-  return items_[index];
+  return Unpack(items_[index]);
 }
 
 std::vector<WhoisResult> QueryEngine::Items() const {
   std::lock_guard lock(item_mutex_);
-  return items_;
+  std::vector<WhoisResult> items;
+  items.reserve(items_.size());
+  for (const QueuedName& item : items_) items.push_back(Unpack(item));
+  return items;
 }
 
 void QueryEngine::Configure(int threads, int attempts, int delay_seconds, bool detail) {
@@ -199,7 +227,7 @@ void QueryEngine::RunWorker(RunSettings run) {
 
 bool QueryEngine::TakeQueryable(int index, std::u16string* domain) {
   std::lock_guard lock(item_mutex_);
-  const WhoisResult& item = items_[index];
+  const QueuedName& item = items_[index];
   if (item.domain.empty() || !IsPending(item)) return false;
   *domain = item.domain;
   return true;
@@ -253,14 +281,22 @@ void QueryEngine::QueryItem(int index, const std::u16string& domain, const RunSe
 void QueryEngine::SetProgress(int index, const std::u16string& text, int message) {
   {
     std::lock_guard lock(item_mutex_);
-    items_[index].registrant_status = text;
+    std::unique_ptr<WhoisResult>& rest = items_[index].rest;
+    if (!rest) rest = std::make_unique<WhoisResult>();
+    rest->registrant_status = text;
   }
   Post(message, index);
 }
 
 void QueryEngine::SetItem(int index, WhoisResult result) {
   std::lock_guard lock(item_mutex_);
-  items_[index] = std::move(result);
+  QueuedName& item = items_[index];
+  if (result.domain == item.domain) result.domain.clear();
+  if (result == WhoisResult{}) {
+    item.rest.reset();  // back to the name alone
+  } else {
+    item.rest = std::make_unique<WhoisResult>(std::move(result));
+  }
 }
 
 void QueryEngine::Pause(std::chrono::milliseconds pause) {

@@ -3,11 +3,13 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "query/ServerBackoff.h"
@@ -115,9 +117,34 @@ class QueryEngine {
   void WaitForServer(const std::string& server);
   void FinishWorker();
 
+  // A queued name. The other twelve fields of its result take room only once it has any (a
+  // progress text or an answer), so a long list of names waiting costs little more than the
+  // names.
+  struct QueuedName {
+    std::u16string domain;              // as queued; the duplicate set hashes it
+    std::unique_ptr<WhoisResult> rest;  // the result, its domain empty when it is the queued one
+  };
+  // The duplicate set holds item positions and hashes and compares the items' queued names.
+  struct NameHash {
+    const std::vector<QueuedName>* items;
+    size_t operator()(std::uint32_t index) const;
+  };
+  struct NameEqual {
+    const std::vector<QueuedName>* items;
+    bool operator()(std::uint32_t a, std::uint32_t b) const;
+  };
+  using NameSet = std::unordered_set<std::uint32_t, NameHash, NameEqual>;
+
+  static WhoisResult Unpack(const QueuedName& item);
+  static std::u16string_view FieldOf(const QueuedName& item, int field);
+  static bool IsPending(const QueuedName& item);
+  // Makes the duplicate set anew, after items moved or went.
+  void IndexNames();
+  NameSet EmptyNameSet() const { return NameSet(0, NameHash{&items_}, NameEqual{&items_}); }
+
   mutable std::mutex item_mutex_;  // the item lock
-  std::vector<WhoisResult> items_;
-  std::set<std::u16string> names_;
+  std::vector<QueuedName> items_;
+  NameSet names_ = EmptyNameSet();
   std::atomic<int> next_{0};
 
   // Settings of the next run; only the UI thread touches them.

@@ -265,6 +265,12 @@ TEST_F(QueryEngineTest, SortingALongListKeepsEveryItemOnce) {
     if (descending) std::reverse(expected.begin(), expected.end());
     EXPECT_EQ(domains, expected) << "descending " << descending;
   }
+  // The duplicate set follows the moved items: every name is still known once.
+  for (const std::u16string& name : names) EXPECT_FALSE(engine_.Add(name)) << Utf16ToUtf8(name);
+  const std::u16string first = engine_.Item(0).domain;
+  ASSERT_TRUE(engine_.RemoveAt(0));
+  EXPECT_TRUE(engine_.Add(first));
+  EXPECT_FALSE(engine_.Add(names[250]));
 }
 
 TEST_F(QueryEngineTest, RunGivesEveryItemItsFinalTextAndReportsEachOnce) {
