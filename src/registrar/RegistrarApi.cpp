@@ -73,14 +73,6 @@ int HexValue(char digit) {
 
 const std::u16string& Text(int number) { return StrRes::Instance().Get(number); }
 
-bool ParseJson(const std::string& body, Json::Value* root) {
-  Json::CharReaderBuilder builder;
-  Json::CharReaderBuilder::strictMode(&builder.settings_);
-  const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  std::string errors;
-  return reader->parse(body.data(), body.data() + body.size(), root, &errors);
-}
-
 // About how many JSON values the text holds: the containers it opens and the commas between
 // values, outside strings. Cheap enough to refuse a flood of values before parsing it.
 size_t RoughValueCount(std::string_view text) {
@@ -114,11 +106,7 @@ bool FetchJson(const std::string& url, Json::Value* root) {
     }
     return false;
   }
-  if (RoughValueCount(body) > kMaxReplyValues) {
-    throw MalformedReply("the reply holds more than " + std::to_string(kMaxReplyValues) +
-                         " values");
-  }
-  return !body.empty() && ParseJson(body, root);
+  return ReadReply(body, root);
 }
 
 const Json::Value& Member(const Json::Value& root, const char* name) {
@@ -149,6 +137,25 @@ bool CallPasswordEndpoint(const std::string& url, Json::Value* root, std::u16str
 }
 
 }  // namespace
+
+bool ReadReply(std::string_view body, Json::Value* root) {
+  if (RoughValueCount(body) > kMaxReplyValues) {
+    throw MalformedReply("the reply holds more than " + std::to_string(kMaxReplyValues) +
+                         " values");
+  }
+  if (body.empty()) return false;
+  Json::CharReaderBuilder builder;
+  Json::CharReaderBuilder::strictMode(&builder.settings_);
+  const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  std::string errors;
+  // The reader throws where it gives up rather than fails (values nested past its depth limit):
+  // such a text is no reply either, and must never end the program.
+  try {
+    return reader->parse(body.data(), body.data() + body.size(), root, &errors);
+  } catch (const Json::Exception&) {
+    return false;
+  }
+}
 
 const std::string& ApiBase() {
   static const std::string base = [] {

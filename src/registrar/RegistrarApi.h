@@ -59,6 +59,11 @@ bool CheckPassword(const std::string& key, std::u16string* message, const std::u
 bool CallDomainEndpoint(const std::string& url, Json::Value* reply, const std::atomic<bool>& stop,
                         std::u16string* log);
 
+// A reply's body as JSON (strict: one value and nothing after it) into *root. False when it is
+// empty or no JSON the reader takes (values nested deeper than it goes included); throws
+// MalformedReply when it holds more than kMaxReplyValues values.
+bool ReadReply(std::string_view body, Json::Value* root);
+
 // The complete URLs of the four domain endpoints.
 std::string DomainCountUrl(int page_size);
 std::string DomainListUrl(int page_num, int page_size);

@@ -5,12 +5,12 @@
 #include <mutex>
 #include <regex>
 
-#include "support/LoopbackHttpServer.h"
 #include "RegistrarFixture.h"
 #include "base/StrRes.h"
 #include "base/Text.h"
 #include "registrar/MalformedReply.h"
 #include "registrar/RegistrarApi.h"
+#include "support/LoopbackHttpServer.h"
 
 namespace tessaro::test {
 namespace {
@@ -193,7 +193,9 @@ TEST_F(OddRegistrarTest, PasswordEndpointsTreatWrongTypesAsAFailedFetch) {
                {R"({"code":1001,"msg":{"text":"no"}})", true},
                {"[1000]", true},
                {"not json", true},
-               {"", true}};
+               {"", true},
+               // Past the JSON reader's depth: it throws instead of failing.
+               {std::string(2000, '[') + std::string(2000, ']'), true}};
   for (const auto& c : cases) {
     Answer(c.body);
     std::string key;
@@ -204,6 +206,16 @@ TEST_F(OddRegistrarTest, PasswordEndpointsTreatWrongTypesAsAFailedFetch) {
     EXPECT_EQ(RegistrarApi::CheckPassword("key", &message, u"someone", u"pw"), !c.check_fails);
     EXPECT_EQ(message, c.check_fails ? Text(297) : u"") << c.body;
   }
+}
+
+TEST_F(OddRegistrarTest, AReplyNestedPastTheReadersDepthIsNoReplyAtAll) {
+  Answer(R"({"code":1000,"msg":)" + std::string(1500, '[') + std::string(1500, ']') + "}");
+  std::atomic<bool> stop{false};
+  Json::Value reply;
+  std::u16string log;
+  EXPECT_FALSE(
+      RegistrarApi::CallDomainEndpoint(RegistrarApi::DomainCountUrl(500), &reply, stop, &log));
+  EXPECT_EQ(log, Text(446) + u"\r\n\r\n");
 }
 
 TEST_F(OddRegistrarTest, AKeyReplyWithoutDataGivesAnEmptyKey) {
