@@ -5,18 +5,21 @@
 // - a filtered search sorted by expiration date: a keyword and a suffix, 搜    索, the first
 //   page of the matches drawn;
 // - a jump to the last page: its number and Enter in the jump box, the page drawn;
-// - a delete of 1,000 selected rows: 删除选中项, the page drawn again.
+// - a delete of 1,000 selected rows: 删除选中项, the page drawn again;
+// - a re-query of 500 rows against a WHOIS server on loopback, until the page is idle again.
 // Each reports the wall time and the UI thread's own processor time.
 //
 //   cmake --build build --target followed_page_bench && build/bench/followed_page_bench
 
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 #include <time.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -25,10 +28,13 @@
 #include "PageBenchProgram.h"
 #include "app/CMainDlg.h"
 #include "pages/CDialogOtherDomainName.h"
+#include "platform/WhoisServerOverrides.h"
 #include "skin/CSKHeaderCtrl.h"
 #include "skin/CSKListCtrl.h"
+#include "skin/CSKStatic.h"
 #include "store/OtherDomainStore.h"
 #include "store/SqliteDb.h"
+#include "support/FakeWhoisServer.h"
 
 namespace tessaro {
 namespace {
@@ -164,6 +170,56 @@ BENCHMARK(BM_DeleteThousandSelectedRows)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);
+
+// A re-query of 500 rows of the page against a WHOIS server on loopback that answers at once,
+// with the shipped pause between queries: from the click on 重新查询 until the page is idle
+// again and its rows reloaded. Each answer redraws its own row only, so the UI thread's share
+// per answer is small beside a paint of the whole page.
+void BM_RequeryOfFiveHundredRows(benchmark::State& state) {
+  constexpr int kRequeried = 500;
+  test::FakeWhoisServer server;
+  server.SetDefaultReply(test::FakeWhoisServer::Reply::Text("No match for the domain.\r\n"));
+  setenv("TESSARO_WHOIS_SERVERS", ("whois.verisign-grs.com=" + server.Address()).c_str(), 1);
+  WhoisServerOverrides::Reload();
+  SortByDomainName();
+  Store().filter().suffix = u".com";
+  MainWindow main;
+  main.ShowPage();
+  main.Paint();
+  CSKListCtrl* list = main.List();
+  auto* progress = main.Page()->Control<QProgressBar>(1225);
+  qint64 cpu = 0;
+  qint64 answers_cpu = 0;  // until the last answer is shown, before the run writes and ends
+  for (auto _ : state) {
+    state.PauseTiming();
+    list->selectionModel()->select(
+        QItemSelection(list->model()->index(0, 0), list->model()->index(kRequeried - 1, 10)),
+        QItemSelectionModel::ClearAndSelect);
+    state.ResumeTiming();
+    const qint64 before = ThreadCpuNs();
+    main.Click(main.Page()->Control(1160));
+    bool answered = false;
+    // Waits without spinning: the page hides its progress bar at the run's end.
+    while (progress->isVisible()) {
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      if (!answered && progress->value() == kRequeried) {
+        answered = true;
+        answers_cpu += ThreadCpuNs() - before;
+      }
+    }
+    main.Paint();
+    cpu += ThreadCpuNs() - before;
+  }
+  state.counters["cpu_ms"] = benchmark::Counter(cpu / 1e6, benchmark::Counter::kAvgIterations);
+  state.counters["cpu_us_per_answer"] =
+      benchmark::Counter(answers_cpu / 1e3 / kRequeried, benchmark::Counter::kAvgIterations);
+  if (main.Page()->Control<CSKStatic>(1240)->text() != QStringLiteral("%1/%1/0").arg(kRequeried)) {
+    state.SkipWithError("not every row was answered");
+  }
+  unsetenv("TESSARO_WHOIS_SERVERS");
+  WhoisServerOverrides::Reload();
+}
+BENCHMARK(BM_RequeryOfFiveHundredRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 }  // namespace tessaro
