@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 
 #include "base/Text.h"
 #include "base/TextFile.h"
+#include "platform/UserConfigDir.h"
 
 namespace tessaro::FirstRunMarker {
 namespace {
@@ -99,17 +99,7 @@ bool Replace(const std::filesystem::path& path, const std::string& bytes, int* e
 
 }  // namespace
 
-std::filesystem::path File() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  std::filesystem::path base;
-  if (config != nullptr && std::filesystem::path(config).is_absolute()) {
-    base = config;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = std::filesystem::path(home != nullptr ? home : "/") / ".config";
-  }
-  return base / "Tessaro" / "tessaro.ini";
-}
+std::filesystem::path File() { return UserConfigDir() / "Tessaro" / "tessaro.ini"; }
 
 bool Exists(const std::u16string& version) {
   std::string text;
