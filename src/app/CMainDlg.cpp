@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/AppTimings.h"
+#include "app/ExpiryReminders.h"
 #include "app/SingleInstance.h"
 #include "app/UpdateOffer.h"
 #include "base/Messages.h"
@@ -105,11 +106,13 @@ void CMainDlg::OnInitDialog() {
   instance_->Listen([this] { ShowFromTray(); });
   StretchPageArea();
   CreatePages();
+  reminders_ = new ExpiryReminders(this);
   SetResizeRules(
       {{kPageArea, kGrowBoth, 100}, {kBottomLine, kMoveY, 100}, {kBottomLine, kMoveX, 50}});
   pages_[kGeneratorPage]->show();
   Control<CSKImageButton>(kFirstPageButton)->setEnabled(false);
   FormatBottomLine();
+  reminders_->RestartReminderTimer(true);
   CreateTrayIcon();
 }
 
@@ -173,6 +176,14 @@ std::intptr_t CMainDlg::OnMessage(int message, std::intptr_t wparam, std::intptr
   }
   if (message == msg::kExitProgram) {
     Exit();
+    return 0;
+  }
+  if (message == msg::kRestartReminderTimer) {
+    reminders_->RestartReminderTimer(false);
+    return 0;
+  }
+  if (message == msg::kShowExpireList) {
+    reminders_->ShowExpireList();
     return 0;
   }
   for (const Route& route : kRoutes) {
@@ -256,6 +267,7 @@ void CMainDlg::Exit() {
     if (page) page->deleteLater();
     page = nullptr;
   }
+  if (reminders_) reminders_->DestroyWindows();
   done(kIdOk);
   if (running_) QCoreApplication::exit(0);
 }

@@ -13,6 +13,7 @@ class QSystemTrayIcon;
 
 namespace tessaro {
 
+class ExpiryReminders;
 class SingleInstance;
 
 // The main window (dialog 102): six page buttons over the page area, a breadcrumb, the bottom
@@ -68,6 +69,8 @@ class CMainDlg : public CSKDialog {
   int CurrentPage() const { return current_page_; }
   QMenu* TrayMenu() const { return tray_menu_; }
   QSystemTrayIcon* TrayIcon() const { return tray_; }
+  // The reminder timer and windows, from initialisation to the exit routine.
+  ExpiryReminders* Reminders() const { return reminders_; }
   // Answers later starts of the program (the single-instance marker), from initialisation to
   // the exit routine.
   const SingleInstance* InstanceMarker() const { return instance_; }
@@ -99,6 +102,7 @@ class CMainDlg : public CSKDialog {
   QSystemTrayIcon* tray_ = nullptr;
   QMenu* tray_menu_ = nullptr;
   SingleInstance* instance_ = nullptr;
+  ExpiryReminders* reminders_ = nullptr;
   bool hides_on_close_;
   bool running_ = false;
   bool exited_ = false;

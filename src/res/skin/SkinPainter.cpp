@@ -431,6 +431,24 @@ void MessageIcons() {
   });
 }
 
+// The expiry reminder's mark: a white bell on an amber disc.
+void ReminderIcon() {
+  MessageIcon("icon_remind.png", QColor(234, 140, 20), false, [](QPainter& p) {
+    QPainterPath bell;
+    bell.moveTo(12, 27);
+    bell.cubicTo(14, 25, 13.5, 20, 14, 17);
+    bell.cubicTo(14.8, 12.5, 17, 10.5, 20, 10.5);
+    bell.cubicTo(23, 10.5, 25.2, 12.5, 26, 17);
+    bell.cubicTo(26.5, 20, 26, 25, 28, 27);
+    bell.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawPath(bell);
+    p.drawEllipse(QPointF(20, 29.5), 2.6, 2.6);
+    p.drawEllipse(QPointF(20, 9.5), 1.6, 1.6);
+  });
+}
+
 // The small hint mark beside a control that carries a tool tip: a blue ring with a question mark.
 void TipIcon() {
   const int size = 16;
@@ -482,6 +500,7 @@ int main(int argc, char** argv) {
   PageTab("settings", IconGear);
   HeaderPictures();
   MessageIcons();
+  ReminderIcon();
   TipIcon();
   return all_saved ? 0 : 1;
 }
