@@ -2,24 +2,20 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QMenu>
 #include <QSystemTrayIcon>
-#include <QUrl>
-#include <filesystem>
 #include <thread>
 
 #include "app/AppTimings.h"
 #include "app/ExpiryReminders.h"
+#include "app/HelpFile.h"
 #include "app/SingleInstance.h"
 #include "app/UpdateOffer.h"
 #include "base/Messages.h"
-#include "base/ProgramDir.h"
 #include "base/StrRes.h"
 #include "base/TextFormat.h"
 #include "pages/Pages.h"
 #include "skin/CSKImageButton.h"
-#include "skin/CSKMessagebox.h"
 #include "skin/CSKStatic.h"
 #include "skin/DialogHost.h"
 #include "skin/DialogResult.h"
@@ -39,9 +35,6 @@ constexpr int kBreadcrumb = 1274;
 constexpr unsigned kFirstPageTemplate = 130;
 constexpr int kFirstBreadcrumbText = 11;
 constexpr int kTrayTipText = 9;
-constexpr int kHelpMissingText = 676;
-constexpr int kHelpCaption = 677;
-constexpr unsigned kMessageBoxInformation = 0x40;
 
 // Which page a worker's message belongs to, and whether that page is shown first.
 struct Route {
@@ -152,7 +145,7 @@ void CMainDlg::OnCommand(int id) {
   } else if (id == kTrayUpdateCommand) {
     CheckForUpdateOnRequest();
   } else if (id == kTrayHelpCommand) {
-    OpenHelp();
+    OpenHelpFile();
   } else if (id == kTrayExitCommand) {
     Exit();
   }
@@ -233,16 +226,6 @@ void CMainDlg::ShowFromTray() {
   show();
   raise();
   activateWindow();
-}
-
-void CMainDlg::OpenHelp() {
-  const std::filesystem::path help = ProgramDir::Path() / "help.html";
-  if (std::filesystem::is_regular_file(help) &&
-      QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdU16String(help.u16string())))) {
-    return;
-  }
-  ShowMessageBox(StrRes::Instance().Get(kHelpCaption), StrRes::Instance().Get(kHelpMissingText),
-                 kMessageBoxInformation);
 }
 
 void CMainDlg::closeEvent(QCloseEvent* event) {

@@ -92,7 +92,6 @@ class CMainDlg : public CSKDialog {
   void CreateTrayIcon();
   void OnTrayNotify(std::intptr_t wparam, std::intptr_t lparam);
   void ShowFromTray();
-  void OpenHelp();
   void StopWorkers();
 
   PageFactory page_factory_;

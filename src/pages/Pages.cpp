@@ -1,5 +1,6 @@
 #include "pages/Pages.h"
 
+#include "app/CDialogSystemSetup.h"
 #include "pages/CDialogMakeDomainName.h"
 #include "pages/CDialogMyDomainName.h"
 #include "pages/CDialogOtherDomainName.h"
@@ -15,6 +16,7 @@ constexpr unsigned kQueryPage = 131;
 constexpr unsigned kMyDomainsPage = 132;
 constexpr unsigned kFollowedPage = 133;
 constexpr unsigned kAnalyzerPage = 134;
+constexpr unsigned kSettingsPage = 135;
 
 }  // namespace
 
@@ -31,6 +33,8 @@ CSKDialog* Create(unsigned template_id, QWidget* parent) {
       return new CDialogOtherDomainName(parent);
     case kAnalyzerPage:
       return new CDialogParseDomainName(parent);
+    case kSettingsPage:
+      return new CDialogSystemSetup(parent);
     default:
       return new CEmptyPage(template_id, parent);
   }

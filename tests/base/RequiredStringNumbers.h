@@ -62,6 +62,8 @@ inline constexpr int kRequiredStringNumbers[] = {
     // query rows that could not be copied to the followed domains
     725,
     // followed domains that could not be deleted; re-query answers that could not be stored
-    726, 727, 728, 729};
+    726, 727, 728, 729,
+    // settings page: auto-start, a setting or account not removed
+    731, 732, 733};
 
 }  // namespace tessaro::test
