@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/DataDir.h"
 #include "base/ProgramDir.h"
 #include "base/TextFile.h"
 #include "platform/AutoStart.h"
@@ -23,9 +24,10 @@ class AutoStartTest : public testing::Test {
     ReadFileBytes(AutoStart::EntryFile(), &text);
     return text;
   }
+  // The log is where the program directory of the moment keeps its data.
   static std::string LogText() {
     std::string text;
-    ReadFileBytes("Test.log", &text);
+    ReadFileBytes(DataDir::Path() / "Test.log", &text);
     return text;
   }
   static std::string ExecLine(const std::string& entry) {
