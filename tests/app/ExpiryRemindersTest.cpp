@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <atomic>
+#include <thread>
 
 #include "app/CDialogExpireRemind.h"
 #include "app/CDialogRemindMessage.h"
@@ -260,6 +262,50 @@ TEST_F(ExpiryRemindersTest, TheExitRoutineTakesTheReminderWindowsAlong) {
     EXPECT_EQ(Reminders()->List(), nullptr);
     EXPECT_FALSE(Reminders()->Timer().isActive());
   });
+}
+
+// The followed re-query commits on its worker while the main window checks and lists the due
+// domains: every check and every showing of the list has what was committed before it began.
+TEST_F(ExpiryRemindersTest, CheckAndListReadTheStoresWhileAWorkerWrites) {
+  Owned(1, u"mine.com", u"2026-03-20 00:00:00", u"acc1");
+  test::RunMainWindow(window_, [&] {
+    constexpr int kCommits = 100;
+    std::atomic<int> committed{0};
+    std::atomic<bool> finished{false};
+    std::thread requery([&] {
+      for (int i = 0; i < kCommits; ++i) {
+        int row_id = 0;
+        const std::u16string name = u"busy" + Utf8ToUtf16(std::to_string(i)) + u".org";
+        if (OtherDomainStore::Instance().InsertToOther(test::Followed(name, u"2026-03-12"),
+                                                       &row_id)) {
+          ++committed;
+        }
+      }
+      finished = true;
+    });
+    const QString both = Text(710) + "\n" + Text(711) + "\n\n" + Text(712);
+    auto* list = List()->Control<CSKListCtrl>(1111);
+    int last_rows = 1;
+    bool in_step = true;
+    for (bool last_round = false; !last_round && in_step;) {
+      last_round = finished.load();
+      const int before = committed.load();
+      Reminders()->CheckExpiry();
+      List()->hide();
+      window_.OnMessage(msg::kShowExpireList, 0, 0);
+      const int rows = list->ItemCount();
+      in_step = Popup()->isVisible() && rows >= std::max(last_rows, 1 + before) &&
+                Row(0)[0] == "mine.com" && (before == 0 || PopupText() == both);
+      EXPECT_TRUE(in_step) << rows << " rows after " << before << " commits";
+      last_rows = rows;
+      QApplication::processEvents();
+    }
+    requery.join();
+    EXPECT_EQ(committed.load(), kCommits);
+    EXPECT_EQ(list->ItemCount(), 1 + kCommits);
+    EXPECT_EQ(PopupText(), both);
+  });
+  EXPECT_EQ(test::LogText().find("ERROR"), std::string::npos) << test::LogText();
 }
 
 }  // namespace

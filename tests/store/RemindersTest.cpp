@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
+#include <thread>
+
 #include "base/StrRes.h"
+#include "base/Text.h"
 #include "store/LocalTime.h"
 #include "store/MyDomainStore.h"
 #include "store/OtherDomainStore.h"
 #include "store/Reminders.h"
 #include "store/SetupStore.h"
+#include "store/StoreSql.h"
 #include "store/StoreTestSupport.h"
 
 namespace tessaro {
@@ -34,6 +40,9 @@ class RemindersTest : public testing::Test {
     ASSERT_TRUE(OtherDomainStore::Instance().InsertToOther(Followed(name, expiration), &row_id));
   }
   static std::u16string Text(int number) { return StrRes::Instance().Get(number); }
+  static std::u16string Numbered(const char16_t* stem, int number) {
+    return stem + Utf8ToUtf16(std::to_string(number)) + u".com";
+  }
 
   test::TempProgramDir dir_{test::Delivered()};
 };
@@ -115,6 +124,74 @@ TEST_F(RemindersTest, CountsAndListsTheDueDomainsOwnedFirstEarliestFirst) {
   Set(u"remind_begin_days", u"0");  // out of range: nothing is due
   EXPECT_FALSE(Reminders::CountDue().Any());
   EXPECT_TRUE(Reminders::DueEntries().empty());
+}
+
+// The reminders read on the UI thread while the synchronisation holds its transaction open and
+// the followed re-query commits beside it: they see what was committed, at once, and never
+// count a busy database as nothing.
+TEST_F(RemindersTest, ReadWhatIsCommittedWhileWorkersWriteBeside) {
+  AddOwned(1, u"due.com", u"2026-03-20 00:00:00");
+  AddFollowed(u"due.org", u"2026-03-20");
+
+  std::promise<void> holding;
+  std::promise<void> read_done;
+  std::atomic<bool> waited_for_the_reader{false};
+  std::thread sync([&] {
+    StoreSql::InTransaction([&] {
+      for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(MyDomainStore::Instance().InsertToMyDomainName(
+            Owned(100 + i, Numbered(u"pending", i), u"2026-03-11 00:00:00")));
+      }
+      holding.set_value();
+      // A reader that waited for this transaction would come only after the wait gave up.
+      waited_for_the_reader = read_done.get_future().wait_for(10s) == std::future_status::ready;
+      return false;
+    });
+  });
+  holding.get_future().wait();
+  const Reminders::DueCounts during = Reminders::CountDue();
+  const size_t listed_during = Reminders::DueEntries().size();
+  read_done.set_value();
+  sync.join();
+  EXPECT_TRUE(waited_for_the_reader);
+  EXPECT_EQ(during.owned, 1);
+  EXPECT_EQ(during.followed, 1);
+  EXPECT_EQ(listed_during, 2u);
+
+  constexpr int kCommits = 200;
+  std::atomic<int> committed{0};
+  std::atomic<bool> finished{false};
+  std::thread requery([&] {
+    for (int i = 0; i < kCommits; ++i) {
+      int row_id = 0;
+      if (OtherDomainStore::Instance().InsertToOther(Followed(Numbered(u"busy", i), u"2026-03-12"),
+                                                     &row_id)) {
+        ++committed;
+      }
+    }
+    finished = true;
+  });
+  // Each read sees at least what was committed before it began, and never less than before.
+  int last_count = 1;
+  size_t last_listed = 2;
+  bool in_step = true;
+  for (bool last_round = false; !last_round && in_step;) {
+    last_round = finished.load();
+    const int before = committed.load();
+    const Reminders::DueCounts counts = Reminders::CountDue();
+    const size_t listed = Reminders::DueEntries().size();
+    in_step = counts.owned == 1 && counts.followed >= std::max(last_count, 1 + before) &&
+              listed >= std::max(last_listed, size_t(2 + before));
+    EXPECT_TRUE(in_step) << counts.owned << " " << counts.followed << " " << listed << " after "
+                         << before;
+    last_count = counts.followed;
+    last_listed = listed;
+  }
+  requery.join();
+  EXPECT_EQ(committed.load(), kCommits);
+  EXPECT_EQ(Reminders::CountDue().followed, 1 + kCommits);
+  EXPECT_EQ(Reminders::DueEntries().size(), size_t(2 + kCommits));
+  EXPECT_EQ(LogText(), "");
 }
 
 }  // namespace
