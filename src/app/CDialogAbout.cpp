@@ -1,5 +1,6 @@
 #include "app/CDialogAbout.h"
 
+#include "base/DataDir.h"
 #include "base/StrRes.h"
 #include "base/TextFormat.h"
 #include "skin/CSKStatic.h"
@@ -11,6 +12,7 @@ namespace {
 constexpr unsigned kTemplateId = 160;
 constexpr int kSeparator = 1601;
 constexpr int kVersion = 1604;
+constexpr int kDataText = 1610;
 constexpr int kTexts[] = {1603, 1604, 1605, 1606, 1607, 1608, 1609, 1610, 1611, 1612};
 
 }  // namespace
@@ -21,13 +23,17 @@ CDialogAbout::CDialogAbout(QWidget* parent) : CSKDialog(kTemplateId, parent, Kin
 
 void CDialogAbout::OnInitDialog() {
   CSKDialog::OnInitDialog();
-  // The template's (or the configuration's) text is the format of the version line.
-  auto* version = Control<CSKStatic>(kVersion);
-  version->setText(QString::fromStdU16String(
-      FormatText(version->text().toStdU16String(), {StrRes::Instance().Version()})));
+  // The template's (or the configuration's) texts are the formats of these two.
+  Fill(kVersion, StrRes::Instance().Version());
+  Fill(kDataText, DataDir::Path().u16string());
   std::vector<ResizeRule> rules = {{kSeparator, kGrowHeight, 100}};
   for (const int text : kTexts) rules.push_back({text, kGrowWidth, 100});
   SetResizeRules(std::move(rules));
+}
+
+void CDialogAbout::Fill(int control, const std::u16string& value) {
+  auto* text = Control<CSKStatic>(control);
+  text->setText(QString::fromStdU16String(FormatText(text->text().toStdU16String(), {value})));
 }
 
 }  // namespace tessaro

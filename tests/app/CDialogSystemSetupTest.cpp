@@ -18,6 +18,7 @@
 #include "app/GuiMessageSink.h"
 #include "app/LoginFixture.h"
 #include "app/MainWindowLoop.h"
+#include "base/DataDir.h"
 #include "base/Messages.h"
 #include "base/StrRes.h"
 #include "base/Text.h"
@@ -424,6 +425,9 @@ TEST_F(SettingsPageTest, TheInformationPanelFillsTheRightAndFollowsTheWindow) {
     EXPECT_EQ(panel.height(), Page()->height());
     EXPECT_EQ(about->Control<CSKStatic>(1604)->text(),
               "版本 " + QString::fromStdU16String(StrRes::Instance().Version()));
+    // Where the log to send along and the user's data are.
+    EXPECT_TRUE(about->Control<CSKStatic>(1610)->text().contains(
+        " " + QString::fromStdU16String(DataDir::Path().u16string()) + " "));
     window_.resize(window_.width() + 120, window_.height() + 80);
     EXPECT_EQ(about->geometry(), panel.translated(120, 0).adjusted(0, 0, 0, 80));
     test::SaveScreenshot(window_, "settings_page_larger");
