@@ -3,6 +3,7 @@
 // the host, the add-account dialog by AnswerNextModal.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <QCheckBox>
 #include <QTest>
@@ -39,6 +40,7 @@
 #include "store/SqliteDb.h"
 #include "store/StoreTestSupport.h"
 #include "support/FakeOpener.h"
+#include "support/LoopbackHttpServer.h"
 
 namespace tessaro {
 namespace {
@@ -408,10 +410,23 @@ TEST_F(SettingsPageTest, HelpOpensTheHelpFileFromThePageAndTheTray) {
   EXPECT_EQ(host_.questions()[0].text, Text(676));
 }
 
-TEST_F(SettingsPageTest, TheUpdateButtonRunsTheCheckOnRequest) {
+// 检查更新 asks the update host (on loopback here) and says what it found.
+TEST_F(SettingsPageTest, TheUpdateButtonAsksTheUpdateHost) {
+  std::atomic<int> asked{0};
+  test::LoopbackHttpServer update_host;
+  update_host.server().Get(
+      "/update/version.txt", [&](const httplib::Request&, httplib::Response& response) {
+        ++asked;
+        response.set_content(Utf16ToUtf8(StrRes::Instance().Version()) + " 0\r\n", "text/plain");
+      });
+  update_host.Start();
+  setenv("TESSARO_UPDATE_BASE", update_host.Url("").c_str(), 1);
   Run([&] { Click(1115); });
+  unsetenv("TESSARO_UPDATE_BASE");
+  EXPECT_EQ(asked.load(), 1);
   ASSERT_EQ(host_.questions().size(), 1u);
   EXPECT_EQ(host_.questions()[0].caption, Text(671));
+  EXPECT_EQ(host_.questions()[0].text, Text(672));  // this version is the newest
 }
 
 TEST_F(SettingsPageTest, TheInformationPanelFillsTheRightAndFollowsTheWindow) {
