@@ -221,14 +221,10 @@ TEST_F(GeneratorPageTest, CustomSuffixesAreHandedOverFirstAndRefusedWhenMistyped
 
 TEST_F(GeneratorPageTest, HandingOverWhileAQueryRunsIsRefusedAndPostsNothing) {
   Run([&] {
-    StartAQueryThatRunsOn();
-    Box(kPrefixBox)->setFocus();
-    test::TypeText(Box(kPrefixBox), Q("abc"));
-    Click(kAddToQuery);
-    ExpectLastNotice(190, 191);
-    QTest::qWait(50);  // a message, had one been posted, would have arrived
-    EXPECT_EQ(window_.CurrentPage(), CMainDlg::kGeneratorPage);
-    EXPECT_EQ(engine_.Count(), 1);
+    ExpectHandOverRefusedDuringARun(kAddToQuery, [&] {
+      Box(kPrefixBox)->setFocus();
+      test::TypeText(Box(kPrefixBox), Q("abc"));
+    });
   });
 }
 

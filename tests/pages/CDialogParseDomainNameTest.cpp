@@ -198,14 +198,10 @@ TEST_F(AnalyzerPageTest, SendingToTheQueryTakesTheNamesWithoutTheHeaders) {
 
 TEST_F(AnalyzerPageTest, SendingToTheQueryWhileARunGoesOnIsRefused) {
   Run([&] {
-    StartAQueryThatRunsOn();
-    Paste(Q("abc.com\n"));
-    Click(kAutomatic);
-    Click(kSendToQuery);
-    ExpectLastNotice(190, 191);
-    QTest::qWait(50);  // a message, had one been posted, would have arrived
-    EXPECT_EQ(window_.CurrentPage(), CMainDlg::kAnalyzerPage);
-    EXPECT_EQ(engine_.Count(), 1);
+    ExpectHandOverRefusedDuringARun(kSendToQuery, [&] {
+      Paste(Q("abc.com\n"));
+      Click(kAutomatic);
+    });
   });
 }
 

@@ -83,6 +83,18 @@ bool ListToolPageTest::BusyCursorShown() {
   return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
 }
 
+void ListToolPageTest::ExpectHandOverRefusedDuringARun(int button,
+                                                       const std::function<void()>& fill) {
+  StartAQueryThatRunsOn();
+  const int page = window_.CurrentPage();
+  fill();
+  Click(button);
+  ExpectLastNotice(190, 191);
+  QTest::qWait(50);  // a message, had one been posted, would have arrived
+  EXPECT_EQ(window_.CurrentPage(), page);
+  EXPECT_EQ(engine_.Count(), 1);
+}
+
 int ListToolPageTest::Uses(const std::u16string& item) const {
   return QString::fromStdU16String(
              SqliteDb::Scalar(

@@ -39,6 +39,10 @@ class ListToolPageTest : public QueryPageTest {
   // Starts a query run on the query page, on names the WHOIS server never answers, and comes back
   // to this page while it runs.
   void StartAQueryThatRunsOn();
+  // While a run goes on, `fill` puts names on this page and a click on the hand-over button is
+  // refused with strings 191/190: no message posted, the page still shown, the query list as it
+  // was.
+  void ExpectHandOverRefusedDuringARun(int button, const std::function<void()>& fill);
   // Records, each time `signal` of `sender` comes, whether the busy cursor was showing.
   template <typename Sender, typename Signal>
   void WatchBusyCursor(Sender* sender, Signal signal) {
