@@ -95,7 +95,8 @@ int RunStatement(sqlite3_stmt* statement, void* user, RowCallback callback) {
 sqlite3* Handle() {
   if (sqlite3* db = this_thread_connection.db()) return db;
   sqlite3* db = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+  // A connection belongs to the thread that opened it, so SQLite need not lock it for each call.
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   const std::string file = (DataDir::Path() / DataDir::kDatabaseFile).string();
   if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
     sqlite3_close(db);
