@@ -1,9 +1,9 @@
 #include "platform/HttpGet.h"
 
-#include <curl/curl.h>
-
 #include <array>
 #include <mutex>
+
+#include "platform/CurlLibrary.h"
 
 namespace tessaro::HttpGet {
 namespace {
@@ -14,17 +14,15 @@ constexpr long kMaxRedirects = 10;
 constexpr char kWebProtocols[] = "http,https";
 
 // The process-wide cookie store: a share handle whose parts are guarded by one mutex each, so
-// requests on different threads see and update the same cookies safely. Making it initialises
-// libcurl, once, before any transfer handle.
+// requests on different threads see and update the same cookies safely.
 class CookieShare {
  public:
-  CookieShare() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    share_ = curl_share_init();
-    curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, &CookieShare::Lock);
-    curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &CookieShare::Unlock);
-    curl_share_setopt(share_, CURLSHOPT_USERDATA, this);
-    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+  explicit CookieShare(const CurlLibrary& curl) {
+    share_ = curl.share_init();
+    curl.share_setopt(share_, CURLSHOPT_LOCKFUNC, &CookieShare::Lock);
+    curl.share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &CookieShare::Unlock);
+    curl.share_setopt(share_, CURLSHOPT_USERDATA, this);
+    curl.share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
   }
   CookieShare(const CookieShare&) = delete;
   CookieShare& operator=(const CookieShare&) = delete;
@@ -44,8 +42,8 @@ class CookieShare {
 };
 
 // Lives until the process ends, like the platform's cookie store it stands in for.
-CURLSH* SharedCookies() {
-  static CookieShare* share = new CookieShare();
+CURLSH* SharedCookies(const CurlLibrary& curl) {
+  static CookieShare* share = new CookieShare(curl);
   return share->handle();
 }
 
@@ -113,44 +111,43 @@ int OnProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t 
   return 0;
 }
 
-void Configure(CURL* curl, curl_slist* headers, Transfer* transfer) {
+void Configure(const CurlLibrary& library, CURL* curl, curl_slist* headers, Transfer* transfer) {
   const HttpGetRequest& request = transfer->request;
-  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, request.user_agent.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kWebProtocols);
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols);
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  const auto set = library.easy_setopt;
+  set(curl, CURLOPT_URL, request.url.c_str());
+  set(curl, CURLOPT_USERAGENT, request.user_agent.c_str());
+  set(curl, CURLOPT_HTTPHEADER, headers);
+  set(curl, CURLOPT_HTTPGET, 1L);
+  set(curl, CURLOPT_PROTOCOLS_STR, kWebProtocols);
+  set(curl, CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols);
+  set(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  set(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+  set(curl, CURLOPT_NOSIGNAL, 1L);
   if (request.shared_cookies) {
-    curl_easy_setopt(curl, CURLOPT_SHARE, SharedCookies());
-    curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");  // turns the cookie engine on
+    set(curl, CURLOPT_SHARE, SharedCookies(library));
+    set(curl, CURLOPT_COOKIEFILE, "");  // turns the cookie engine on
   }
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
-                   static_cast<long>(request.connect_limit.count()));
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.total_limit.count()));
+  set(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_limit.count()));
+  set(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.total_limit.count()));
   if (request.max_body_bytes != 0) {
     // Refused at once when the reply announces a larger body; counted in OnBody otherwise.
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(request.max_body_bytes));
+    set(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.max_body_bytes));
   }
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &OnHeader);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, transfer);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, transfer);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, transfer);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  set(curl, CURLOPT_HEADERFUNCTION, &OnHeader);
+  set(curl, CURLOPT_HEADERDATA, transfer);
+  set(curl, CURLOPT_WRITEFUNCTION, &OnBody);
+  set(curl, CURLOPT_WRITEDATA, transfer);
+  set(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+  set(curl, CURLOPT_XFERINFODATA, transfer);
+  set(curl, CURLOPT_NOPROGRESS, 0L);
 }
 
 }  // namespace
 
 HttpGetResult Fetch(const HttpGetRequest& request, std::string* body) {
-  SharedCookies();  // initialises libcurl, once, before any handle
   Transfer transfer{request, body, body->size(), {}};
-  CURL* curl = curl_easy_init();
+  const CurlLibrary* library = Curl();
+  CURL* curl = library != nullptr ? library->easy_init() : nullptr;
   if (curl == nullptr) {
     transfer.result.error = CURLE_FAILED_INIT;
     return transfer.result;
@@ -158,14 +155,14 @@ HttpGetResult Fetch(const HttpGetRequest& request, std::string* body) {
   transfer.result.opened = true;
   curl_slist* headers = nullptr;
   for (const std::string& header : request.headers) {
-    headers = curl_slist_append(headers, header.c_str());
+    headers = library->slist_append(headers, header.c_str());
   }
-  Configure(curl, headers, &transfer);
+  Configure(*library, curl, headers, &transfer);
   if (request.handle_slot != nullptr) *request.handle_slot = curl;
-  const CURLcode code = curl_easy_perform(curl);
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &transfer.result.status);
-  curl_easy_cleanup(curl);
-  curl_slist_free_all(headers);
+  const CURLcode code = library->easy_perform(curl);
+  library->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &transfer.result.status);
+  library->easy_cleanup(curl);
+  library->slist_free_all(headers);
   if (request.handle_slot != nullptr) *request.handle_slot = nullptr;
   transfer.result.too_large = transfer.result.too_large || code == CURLE_FILESIZE_EXCEEDED;
   transfer.result.ok = code == CURLE_OK;

@@ -65,6 +65,20 @@ TEST_F(RegistrarCliTest, AccountsAddListAndRemove) {
   EXPECT_EQ(OwnedCount(), "0");
 }
 
+// The dynamic loader names each library it loads on standard error under LD_DEBUG=libs.
+TEST_F(RegistrarCliTest, OnlyCommandsThatUseTheNetworkLoadTheHttpLibrary) {
+  ASSERT_EQ(setenv("LD_DEBUG", "libs", 1), 0);
+  const CliResult offline = Cli({"accounts", "list"});
+  const CliResult online = Cli({"accounts", "add", kAccount}, std::string(kPassword) + "\n");
+  unsetenv("LD_DEBUG");
+
+  EXPECT_EQ(offline.exit_code, 0);
+  EXPECT_FALSE(Contains(offline.err, "libcurl")) << offline.err;
+  ASSERT_EQ(online.exit_code, 0);
+  EXPECT_TRUE(Contains(online.err, "libcurl.so.4"));
+  EXPECT_TRUE(Contains(Cli({"accounts", "list"}).out, kAccount));
+}
+
 TEST_F(RegistrarCliTest, RefusedAccountsLeaveNothingBehind) {
   server_.AddAccount("other", "right");
   ASSERT_TRUE(AccountStore::Add(Utf8ToUtf16(kAccount), Utf8ToUtf16(kPassword)));
