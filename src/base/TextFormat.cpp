@@ -1,5 +1,6 @@
 #include "base/TextFormat.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -14,10 +15,23 @@ bool IsDigit(char16_t c) { return c >= '0' && c <= '9'; }
 // Longest formatted integer we produce; widths from a damaged text file could ask for gigabytes.
 constexpr int kMaxIntegerText = 1024;
 
+// The larger of the directive's width and precision, counted up to kMaxIntegerText + 1.
+int LargestField(std::u16string_view directive) {
+  int largest = 0;
+  int field = 0;
+  for (char16_t c : directive) {
+    field = IsDigit(c) ? std::min(field * 10 + (c - '0'), kMaxIntegerText + 1) : 0;
+    largest = std::max(largest, field);
+  }
+  return largest;
+}
+
 // Formats one integer with the flags, width and precision of its conversion (ASCII only); empty
 // when those ask for more than kMaxIntegerText characters.
 std::u16string FormatInteger(std::u16string_view directive, char16_t conversion,
                              std::int64_t value) {
+  // Refused before the C library sees it: it pads out a width of a billion even to measure it.
+  if (LargestField(directive) > kMaxIntegerText) return u"";
   std::string c_format = "%";
   for (char16_t c : directive) c_format.push_back(static_cast<char>(c));
   c_format += conversion == 'u' ? "llu" : "lld";

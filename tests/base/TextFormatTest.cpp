@@ -32,6 +32,8 @@ TEST(TextFormatTest, UntrustedFormatsNeverReadMissingOrWrongArguments) {
   EXPECT_EQ(FormatText(u"[%200d]", {std::int64_t{7}}), u"[" + std::u16string(199, u' ') + u"7]");
   EXPECT_EQ(FormatText(u"[%99999999999d]", {std::int64_t{7}}), u"[]");
   EXPECT_EQ(FormatText(u"[%.2000000d]", {std::int64_t{7}}), u"[]");
+  EXPECT_EQ(FormatText(u"[%-1077777777i]", {std::int64_t{7}}), u"[]");
+  EXPECT_EQ(FormatText(u"[%1025d|%.1025d]", {std::int64_t{7}, std::int64_t{7}}), u"[|]");
 }
 
 }  // namespace
