@@ -12,7 +12,6 @@
 
 #include "base/MessageSink.h"
 #include "base/Messages.h"
-#include "base/StrRes.h"
 #include "base/Text.h"
 #include "cli/Commands.h"
 #include "cli/StopSignals.h"
@@ -23,7 +22,6 @@ namespace tessaro::cli {
 namespace {
 
 constexpr auto kProgressTick = std::chrono::milliseconds(200);
-constexpr int kBeingQueriedText = 183;
 constexpr size_t kUnansweredNamesShown = 20;
 
 // Counts what the workers report and wakes the waiting main thread at every change.
@@ -68,8 +66,7 @@ class RunSink final : public MessageSink {
 // Writes the results in list order as they become final and keeps the counts of the summary.
 class ResultStream {
  public:
-  ResultStream(std::FILE* out, RecordFormat format)
-      : out_(out), format_(format), being_queried_(StrRes::Instance().Get(kBeingQueriedText)) {}
+  ResultStream(std::FILE* out, RecordFormat format) : out_(out), format_(format) {}
 
   void WriteHeader() { Write(HeaderLine(WhoisRecord(WhoisResult()), format_)); }
 
@@ -85,7 +82,7 @@ class ResultStream {
         continue;
       }
       const Record record = WhoisRecord(item);
-      if (IsUnanswered(StateOfStatusText(item.registrant_status))) {
+      if (IsUnanswered(item.state)) {
         unanswered_.push_back(Utf16ToUtf8(item.domain));
       } else {
         ++answered_;
@@ -101,9 +98,9 @@ class ResultStream {
   int not_queried() const { return not_queried_; }
 
  private:
-  bool IsFinal(const WhoisResult& item) const {
-    return !item.registrant_status.empty() && !item.registrant_status.starts_with(being_queried_);
-  }
+  // Answered, or failed after every attempt; never judged by the texts, which the string file
+  // may lack.
+  static bool IsFinal(const WhoisResult& item) { return item.state != kWhoisNoOutcome; }
 
   void Write(const std::string& text) {
     if (text.empty() || write_failed_) return;
@@ -113,7 +110,6 @@ class ResultStream {
 
   std::FILE* out_;
   RecordFormat format_;
-  std::u16string being_queried_;
   int next_ = 0;
   int answered_ = 0;
   std::vector<std::string> unanswered_;

@@ -108,7 +108,10 @@ std::string ListText(std::u16string_view text, std::u16string_view separators) {
 }
 
 Record WhoisRecord(const WhoisResult& result) {
-  const std::optional<int> state = StateOfStatusText(result.registrant_status);
+  // A stored row carries only its text.
+  const std::optional<int> state = result.state != kWhoisNoOutcome
+                                       ? std::optional<int>(result.state)
+                                       : StateOfStatusText(result.registrant_status);
   Record record;
   record.Add("domain", Utf16ToUtf8(result.domain));
   record.Add("state", state ? Json::Value(*state) : Json::Value());

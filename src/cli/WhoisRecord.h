@@ -41,7 +41,8 @@ std::string ListText(std::string_view text, std::string_view separators);
 
 // The record: domain, state, state_name, registrant_status, registration_date, expiration_date,
 // sponsoring_registrar, registrant_organization, registrant_name, administrative_email, status,
-// name_server, whois_server, updated_date, rowid (empty unless the result is a stored row).
+// name_server, whois_server, updated_date, rowid (empty unless the result is a stored row). The
+// state is the result's own; a stored row, which has none, is read from its status text.
 Record WhoisRecord(const WhoisResult& result);
 
 // A followed domain's row of OtherDomainStore::ReadPage as the JSON line of its WhoisRecord,

@@ -2,6 +2,8 @@
 
 #include <numeric>
 
+#include "query/WhoisState.h"
+
 namespace tessaro::ResultSelection {
 
 std::vector<size_t> AllIndexes(size_t count) {
@@ -10,10 +12,15 @@ std::vector<size_t> AllIndexes(size_t count) {
   return indexes;
 }
 
+bool IsUnregistered(const WhoisResult& result) {
+  if (result.state != kWhoisNoOutcome) return result.state == kWhoisUnregistered;
+  return result.registrant_status == kUnregisteredText;
+}
+
 std::vector<size_t> UnregisteredIndexes(const std::vector<WhoisResult>& results) {
   std::vector<size_t> indexes;
   for (size_t i = 0; i < results.size(); ++i) {
-    if (results[i].registrant_status == kUnregisteredText) indexes.push_back(i);
+    if (IsUnregistered(results[i])) indexes.push_back(i);
   }
   return indexes;
 }

@@ -15,8 +15,12 @@ inline constexpr std::u16string_view kUnregisteredText = u"未注册";
 // Indexes 0 to count - 1.
 std::vector<size_t> AllIndexes(size_t count);
 
-// The indexes, in list order, of the results whose registrant status is exactly
-// kUnregisteredText.
+// Whether the domain is free to register: by the state a query ended with, or, for a stored row
+// that has no state, by its registrant status being exactly kUnregisteredText. A query result is
+// never judged by its text, which a damaged string file may lack.
+bool IsUnregistered(const WhoisResult& result);
+
+// The indexes, in list order, of the unregistered results.
 std::vector<size_t> UnregisteredIndexes(const std::vector<WhoisResult>& results);
 
 }  // namespace tessaro::ResultSelection

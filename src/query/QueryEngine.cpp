@@ -51,9 +51,10 @@ std::u16string_view QueryEngine::FieldOf(const QueuedName& item, int field) {
   return item.rest->Field(field);
 }
 
+// Decided by the state, never by the texts, which a damaged string file may lack.
 bool QueryEngine::IsPending(const QueuedName& item) {
-  return !item.rest || item.rest->registrant_status.empty() ||
-         item.rest->registrant_status == FailedText();
+  return !item.rest || item.rest->state == kWhoisNoOutcome ||
+         item.rest->state == kWhoisNetworkError;
 }
 
 void QueryEngine::IndexNames() {
@@ -241,7 +242,7 @@ void QueryEngine::QueryItem(int index, const std::u16string& domain, const RunSe
   WhoisResult result;
   bool final = false;
   int attempt = 1;
-  SetProgress(index, BeingQueriedText(attempt), msg::kQueryItemAttempt);
+  SetProgress(index, BeingQueriedText(attempt), kWhoisNoOutcome, msg::kQueryItemAttempt);
   // The attempt number is raised before the limit is tested, so the last attempt's text shows
   // one more than the limit just before the item fails. A refusal for asking too often uses no
   // attempt: the server's growing pause decides when it is asked again, until it keeps refusing.
@@ -263,10 +264,10 @@ void QueryEngine::QueryItem(int index, const std::u16string& domain, const RunSe
     }
     Pause(run.pause);
     ++attempt;
-    SetProgress(index, BeingQueriedText(attempt), msg::kQueryItemAttempt);
+    SetProgress(index, BeingQueriedText(attempt), kWhoisNoOutcome, msg::kQueryItemAttempt);
   }
   if (attempt > run.attempts) {
-    SetProgress(index, FailedText(), msg::kQueryItemFailed);
+    SetProgress(index, FailedText(), kWhoisNetworkError, msg::kQueryItemFailed);
     return;
   }
   if (!final) {
@@ -278,12 +279,13 @@ void QueryEngine::QueryItem(int index, const std::u16string& domain, const RunSe
   Post(msg::kQueryItemDone, index);
 }
 
-void QueryEngine::SetProgress(int index, const std::u16string& text, int message) {
+void QueryEngine::SetProgress(int index, const std::u16string& text, int state, int message) {
   {
     std::lock_guard lock(item_mutex_);
     std::unique_ptr<WhoisResult>& rest = items_[index].rest;
     if (!rest) rest = std::make_unique<WhoisResult>();
     rest->registrant_status = text;
+    rest->state = state;
   }
   Post(message, index);
 }

@@ -20,12 +20,13 @@ namespace tessaro {
 // The query list and the pool of workers that look its names up over WHOIS.
 //
 // One engine per process (Instance), alive until the process ends, so its workers can always
-// reach it. An item's progress is its registrant status: empty (not queried), StrRes 183
-// followed by the attempt number (being queried), StrRes 182 (failed; it stays pending) or the
-// display text of a final state. Only a network failure uses up an attempt; a server that refuses
-// because it was asked too often is then asked at most once per pause, a pause that grows while
-// it keeps refusing (ServerBackoff), and the name is asked again, until the server refuses even
-// after the longest pause and its refusal becomes the name's final state.
+// reach it. An item's progress is its state: kWhoisNoOutcome (not queried, or being queried),
+// kWhoisNetworkError (failed; it stays pending) or a final state; its registrant status shows it:
+// empty, StrRes 183 followed by the attempt number, StrRes 182, or the state's display text. Only
+// the state decides, so missing texts lose no result. Only a network failure uses up an attempt; a
+// server that refuses because it was asked too often is then asked at most once per pause, a pause
+// that grows while it keeps refusing (ServerBackoff), and the name is asked again, until the server
+// refuses even after the longest pause and its refusal becomes the name's final state.
 //
 // Threads: the UI thread changes the list's structure (Add, RemoveAt, Clear, Sort) only while no
 // run is going on, and the engine refuses such changes during a run. Workers write items under
@@ -109,7 +110,7 @@ class QueryEngine {
   void QueryItem(int index, const std::u16string& domain, const RunSettings& run);
   // The domain of item index when it is queryable: in the list, named and pending.
   bool TakeQueryable(int index, std::u16string* domain);
-  void SetProgress(int index, const std::u16string& text, int message);
+  void SetProgress(int index, const std::u16string& text, int state, int message);
   void SetItem(int index, WhoisResult result);
   // Waits the pause unless a stop is requested first.
   void Pause(std::chrono::milliseconds pause);

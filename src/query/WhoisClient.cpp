@@ -79,6 +79,7 @@ int WhoisClient::Query(const std::u16string& name, WhoisResult* result) {
   *result = WhoisResult();
   result->domain = name;
   state_ = QueryState(name, result);
+  result->state = state_;
   return state_;
 }
 

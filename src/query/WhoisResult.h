@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "query/WhoisState.h"
+
 namespace tessaro {
 
 // The registration data of one domain: the item of the query list, the row of the followed
@@ -20,6 +22,9 @@ struct WhoisResult {
   std::u16string name_server;  // every value, each followed by ";"
   std::u16string whois_server;
   std::u16string updated_date;  // yyyy-mm-dd
+  // The WhoisState the query ended with. It, not the texts, tells whether the result is final:
+  // the texts come from the string file, which may lack them. Not stored with followed rows.
+  int state = kWhoisNoOutcome;
 
   static constexpr int kFieldCount = 13;
 

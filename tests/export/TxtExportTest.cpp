@@ -107,6 +107,19 @@ TEST(TxtExportTest, OnlyExactlyUnregisteredResultsAreWritten) {
   EXPECT_EQ(FileBytes("free.txt"), std::string("a.com\r\n") + kZhongGuo + ".cn\r\n");
 }
 
+// A query result carries the state it ended with: that decides, also when the string file had
+// no text for it.
+TEST(TxtExportTest, AQueryResultsStateDecidesWhetherItIsUnregistered) {
+  TempProgramDir dir;
+  std::vector<WhoisResult> results = {Result(u"free.com", u""), Result(u"taken.com", u"未注册"),
+                                      Result(u"stored.com", u"未注册")};
+  results[0].state = kWhoisUnregistered;
+  results[1].state = kWhoisRegistered;
+  bool none = true;
+  ASSERT_TRUE(TxtExport::ExportUnregisteredTxt(results, "free.txt", &none));
+  EXPECT_EQ(FileBytes("free.txt"), "free.com\r\nstored.com\r\n");
+}
+
 TEST(TxtExportTest, NoUnregisteredResultSetsTheFlagAndWritesNoFile) {
   TempProgramDir dir;
   for (const auto& results :

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -284,6 +285,39 @@ TEST_F(QueryEngineCliTest, StopSignalsEndTheRunAndStillWriteWhatFinished) {
     EXPECT_NE(FileText(errors).find("stopped by SIG"), std::string::npos) << FileText(errors);
     EXPECT_NE(FileText(errors).find(" not queried"), std::string::npos) << FileText(errors);
   }
+}
+
+// Sound behaviour: a string file cut short (a full disk, an interrupted update) lost every result,
+// since finality was read from the texts. The states decide: each result is written with its state
+// and the exit status counts the answers. A missing string file is said before any query.
+TEST_F(QueryEngineCliTest, AStringFileCutShortOrMissingLosesNoResult) {
+  std::string texts;
+  ASSERT_TRUE(ReadFileBytes(dir_.path() / "res/strres.str", &texts));
+  const size_t cut = texts.find("\n182=");
+  ASSERT_NE(cut, std::string::npos);
+  dir_.WriteFile("res/strres.str", texts.substr(0, cut + 3));  // ends inside a line
+  dir_.WriteFile("names.txt", "free.com\nb.com\ndown.com\n");
+  const CliResult result = Query({"--threads", "2", "--attempts", "1", "names.txt"});
+  EXPECT_EQ(result.exit_code, 3) << result.err;
+  const std::vector<std::string> lines = Lines(result.out);
+  ASSERT_EQ(lines.size(), 3u) << result.out << result.err;
+  const std::pair<std::string, std::string> expected[] = {
+      {"free.com", "unregistered"}, {"b.com", "registered"}, {"down.com", "network_error"}};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const Json::Value object = ParseJson(lines[i]);
+    EXPECT_EQ(object["domain"].asString(), expected[i].first);
+    EXPECT_EQ(object["state_name"].asString(), expected[i].second);
+  }
+  EXPECT_NE(result.err.find("3 names: 2 answered, 1 not answered (down.com)"), std::string::npos)
+      << result.err;
+
+  const int connections = server_.Connections();
+  std::filesystem::remove(dir_.path() / "res/strres.str");
+  const CliResult missing = Query({"names.txt"});
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_NE(missing.err.find("res/strres.str is missing"), std::string::npos) << missing.err;
+  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(server_.Connections(), connections);
 }
 
 }  // namespace

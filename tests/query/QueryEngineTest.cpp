@@ -17,6 +17,7 @@
 #include "platform/WhoisServerOverrides.h"
 #include "query/QueryEngine.h"
 #include "query/WhoisLimits.h"
+#include "query/WhoisState.h"
 #include "support/FakeWhoisServer.h"
 #include "support/RecordingMessageSink.h"
 #include "support/TempProgramDir.h"
@@ -431,6 +432,7 @@ TEST_F(QueryEngineTest, StopInTheMiddleKeepsFinalTextsAndTheNextRunResumes) {
     WhoisResult put_back;
     put_back.domain = u"c.com";
     put_back.registrant_status = item_two;
+    put_back.state = c.item_two ? kWhoisNetworkError : kWhoisNoOutcome;
     EXPECT_EQ(engine_.Item(2), put_back);
     EXPECT_EQ(sink_.EventsOf(2).back().message,
               c.item_two ? msg::kQueryItemFailed : msg::kQueryItemDone);

@@ -136,6 +136,7 @@ TEST_F(RdapTest, AVerisignAnswerFillsTheFieldsPort43Would) {
       u"client delete prohibited;client transfer prohibited;client update prohibited;";
   expected.name_server = u"NS1.EXAMPLE-SHOP.COM;NS2.EXAMPLE-SHOP.COM;";
   expected.whois_server = u"https://rdap.verisign.com/com/v1/";
+  expected.state = kWhoisRegistered;
   EXPECT_EQ(result_, expected);
 }
 
@@ -223,6 +224,7 @@ TEST_F(RdapTest, StatusCodesAndBrokenAnswersEndInTheirStates) {
     if (c.state != kWhoisRegistered) {
       WhoisResult expected;
       expected.domain = c.name;
+      expected.state = c.state;
       EXPECT_EQ(result_, expected) << Utf16ToUtf8(c.name);
     }
   }

@@ -96,6 +96,7 @@ TEST_F(WhoisClientTest, NamesThatCannotBeAskedNeverReachAServer) {
     EXPECT_EQ(state_text_, c.text);
     WhoisResult expected;
     expected.domain = c.name;
+    expected.state = c.state;
     EXPECT_EQ(result_, expected);
   }
   EXPECT_EQ(registry_.Connections(), 0);
