@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "base/ProgramDir.h"
 #include "base/StrRes.h"
 #include "base/Text.h"
+#include "base/TextFormat.h"
 #include "platform/FirstRunMarker.h"
 #include "platform/Shell.h"
 #include "query/QueryEngine.h"
@@ -45,6 +47,7 @@ constexpr int kStartFailedText = 200;
 constexpr int kStartFailedCaption = 201;
 constexpr int kUpdaterFailedText = 716;
 constexpr int kUpdaterFailedCaption = 717;
+constexpr int kDamagedDatabaseText = 205;
 constexpr unsigned kErrorBox = 0x10;
 
 // A text of the string table; `fallback` when the table could not be read, so that the box
@@ -130,7 +133,15 @@ void CTessaroApp::SetUpServices() {
       throw std::runtime_error("res\\strres.str");
     }
   });
-  all_set_up &= SetUp("SqliteDb::Handle", [] { SqliteDb::Handle(); });
+  std::optional<std::string> damaged_database;
+  all_set_up &= SetUp("SqliteDb::Handle", [&damaged_database] {
+    try {
+      SqliteDb::Handle();
+    } catch (const SqliteDb::DamagedDatabase& damaged) {
+      damaged_database = damaged.what();
+      throw;
+    }
+  });
   all_set_up &= SetUp("AccountStore::Accounts", [] { AccountStore::Accounts(); });
   all_set_up &= SetUp("PageStates", [] {
     MyDomainStore::Instance();
@@ -141,6 +152,14 @@ void CTessaroApp::SetUpServices() {
   SkinLook::InstallApplicationLook(*qApp);
   if (!UiConfig::Instance().Load()) Log::Error("Can't open file res\\uiconfigure.str!");
   if (all_set_up) return;
+  // A damaged database is named, so that the user can restore or move away that very file.
+  if (damaged_database) {
+    const std::u16string format =
+        TextOr(kDamagedDatabaseText, u"%s 已损坏或不是本软件的数据库，文件已原样保留。");
+    ShowMessageBox(TextOr(kStartFailedCaption, u"启动错误"),
+                   FormatText(format, {Utf8ToUtf16(*damaged_database)}), kErrorBox);
+    return;
+  }
   ShowMessageBox(TextOr(kStartFailedCaption, u"启动错误"),
                  TextOr(kStartFailedText, u"程序初始化失败，部分功能可能无法使用。"), kErrorBox);
 }

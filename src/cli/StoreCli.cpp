@@ -252,11 +252,21 @@ bool OpenDatabase(const std::string& command) {
   try {
     SqliteDb::Handle();
     return true;
+  } catch (const SqliteDb::DamagedDatabase& damaged) {
+    std::cerr << "tessaro-cli: " << command << ": "
+              << DamagedDatabaseText(damaged.what(), damaged.reason()) << "\n";
+    return false;
   } catch (const std::runtime_error&) {
     std::cerr << "tessaro-cli: " << command << ": cannot open the database "
               << (DataDir::Path() / DataDir::kDatabaseFile).string() << "\n";
     return false;
   }
+}
+
+std::string DamagedDatabaseText(const std::string& file, const std::string& reason) {
+  return "the database " + file + " is damaged (" + reason +
+         "); it was left untouched: restore it from a backup, or move it away to start with an "
+         "empty database";
 }
 
 Record MyDomainOutput(const MyDomainRecord& record) {

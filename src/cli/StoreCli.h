@@ -37,8 +37,12 @@ std::string FilterHelp(StoreKind kind);
 void ForEachFollowedRow(int page, const std::function<void(const WhoisResult&)>& visit);
 void ForEachOwnedRow(int page, const std::function<void(const MyDomainRecord&)>& visit);
 
-// Opens the database first, so that a file that cannot be opened is one clear error.
+// Opens the database first, so that a file that cannot be opened, is damaged or is another
+// program's is one clear error.
 bool OpenDatabase(const std::string& command);
+
+// What the user is told of a damaged database file: its path, what is wrong, what to do.
+std::string DamagedDatabaseText(const std::string& file, const std::string& reason);
 
 // An owned domain as `mine list` and `export mine` print it.
 Record MyDomainOutput(const MyDomainRecord& record);

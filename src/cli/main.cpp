@@ -9,10 +9,12 @@
 #include "base/StrRes.h"
 #include "base/Text.h"
 #include "cli/Commands.h"
+#include "cli/StoreCli.h"
 #include "cli/UserFiles.h"
 #include "platform/RdapServerOverrides.h"
 #include "platform/WhoisServerOverrides.h"
 #include "startup/ResourceLoaders.h"
+#include "store/SqliteDb.h"
 #include "update/UpdateSwitch.h"
 
 namespace {
@@ -78,6 +80,18 @@ void WarnAboutIgnoredRedirections() {
   }
 }
 
+// Damage that SQLite found only while the command read (a damaged page among the rows) would
+// otherwise pass for fewer rows, or for a failure without its cause: it fails the command, named.
+int ReportLateDamage(int status) {
+  if (!tessaro::SqliteDb::DamageSeen()) return status;
+  const std::string file = (tessaro::DataDir::Path() / tessaro::DataDir::kDatabaseFile).string();
+  std::cerr << "tessaro-cli: "
+            << tessaro::cli::StoreCli::DamagedDatabaseText(file,
+                                                           "SQLite found damage while reading it")
+            << "\n";
+  return kExitFailure;
+}
+
 int PrintVersion() {
   const std::u16string& version = tessaro::StrRes::Instance().Version();
   std::cout << "Tessaro " << tessaro::Utf16ToUtf8(version) << "\n"
@@ -131,5 +145,5 @@ int main(int argc, char** argv) {
   WarnAboutIgnoredRedirections();
   tessaro::RegisterResourceLoaders();
   if (command == nullptr) return PrintVersion();
-  return command->run(words);
+  return ReportLateDamage(command->run(words));
 }

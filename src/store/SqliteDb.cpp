@@ -1,6 +1,8 @@
 #include "store/SqliteDb.h"
 
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -8,6 +10,7 @@
 #include "base/DataDir.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "store/DatabaseCheck.h"
 #include "store/DeliveredSchema.h"
 
 namespace tessaro::SqliteDb {
@@ -29,6 +32,17 @@ class ThreadConnection {
 };
 
 thread_local ThreadConnection this_thread_connection;
+
+std::atomic<bool> damage_seen = false;
+
+// A damaged or foreign file is refused before anything is written to it: the connection, if
+// any, is closed and the file stays as it is.
+void RefuseIfDamaged(const std::filesystem::path& file, const std::string& reason, sqlite3* db) {
+  if (reason.empty()) return;
+  sqlite3_close(db);
+  Log::Error("The database " + file.string() + " is damaged (" + reason + "); it is left as it is");
+  throw DamagedDatabase(file.string(), reason);
+}
 
 // Called by SQLite while another connection holds the write lock. It looks again every
 // millisecond (SQLite's own wait grows to 100 ms a look), so a write waiting behind a run of
@@ -95,15 +109,17 @@ int RunStatement(sqlite3_stmt* statement, void* user, RowCallback callback) {
 sqlite3* Handle() {
   if (sqlite3* db = this_thread_connection.db()) return db;
   sqlite3* db = nullptr;
+  const std::filesystem::path file = DataDir::Path() / DataDir::kDatabaseFile;
+  RefuseIfDamaged(file, DatabaseCheck::HeaderProblem(file), nullptr);
   // A connection belongs to the thread that opened it, so SQLite need not lock it for each call.
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  const std::string file = (DataDir::Path() / DataDir::kDatabaseFile).string();
   if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
     sqlite3_close(db);
     throw std::runtime_error("");
   }
   sqlite3_busy_handler(db, WaitForTheWriteLock, nullptr);
-  // Persistent in the file; a file that is not a database refuses it and stays as it is.
+  RefuseIfDamaged(file, DatabaseCheck::SchemaProblem(db), db);
+  // Persistent in the file, which is known by now to be this program's database.
   sqlite3_exec(db, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr);
   this_thread_connection.set_db(db);
   GiveDeliveredTablesIfEmpty(db);
@@ -121,7 +137,8 @@ sqlite3* TryHandle() {
 int Exec(sqlite3* db, const std::u16string& sql) {
   if (db == nullptr) return NoConnection(sql);
   char* message = nullptr;
-  const int code = sqlite3_exec(db, Utf16ToUtf8(sql).c_str(), nullptr, nullptr, &message);
+  const int code =
+      NoteResult(sqlite3_exec(db, Utf16ToUtf8(sql).c_str(), nullptr, nullptr, &message));
   if (code != SQLITE_OK) LogSqlError(sql, message);
   sqlite3_free(message);
   return code;
@@ -139,6 +156,7 @@ int Query(void* user, const std::u16string& sql, sqlite3* db, RowCallback callba
     code = RunStatement(statement, user, callback);
     sqlite3_finalize(statement);
   }
+  NoteResult(code);
   if (code != SQLITE_OK) {
     LogSqlError(sql, code == SQLITE_ABORT ? sqlite3_errstr(code) : sqlite3_errmsg(db));
   }
@@ -154,8 +172,8 @@ std::u16string Scalar(const std::u16string& sql, sqlite3* db) {
   int rows = 0;
   int columns = 0;
   char* message = nullptr;
-  const int code =
-      sqlite3_get_table(db, Utf16ToUtf8(sql).c_str(), &table, &rows, &columns, &message);
+  const int code = NoteResult(
+      sqlite3_get_table(db, Utf16ToUtf8(sql).c_str(), &table, &rows, &columns, &message));
   if (code != SQLITE_OK) {
     LogSqlError(sql, message);
     sqlite3_free(message);
@@ -166,6 +184,13 @@ std::u16string Scalar(const std::u16string& sql, sqlite3* db) {
   sqlite3_free_table(table);
   return value;
 }
+
+int NoteResult(int code) {
+  if (DatabaseCheck::IsDamage(code)) damage_seen = true;
+  return code;
+}
+
+bool DamageSeen() { return damage_seen; }
 
 long long DataVersion() {
   sqlite3* db = TryHandle();
@@ -181,6 +206,7 @@ long long DataVersion() {
 }
 
 int ReportPrepareError(const std::string& sql_utf8, int code) {
+  NoteResult(code);
   Log::Error(u"SQL: " + Utf8ToUtf16(sql_utf8) + u" Sqlite3 return: " +
              Utf8ToUtf16(std::to_string(code)));
   return code;
@@ -189,6 +215,7 @@ int ReportPrepareError(const std::string& sql_utf8, int code) {
 void ReportBindBlobError() { Log::Error("Bind_blob() error!"); }
 
 int CheckStep(int code) {
+  NoteResult(code);
   if (code != SQLITE_ROW) Log::Error("Step() error!");
   return code;
 }

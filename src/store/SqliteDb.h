@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "store/RowMap.h"
@@ -17,9 +18,22 @@ namespace tessaro::SqliteDb {
 
 inline constexpr int kBusyTimeoutMs = 5000;
 
+// Thrown when the database file is damaged or another program's SQLite file. Nothing was written
+// to it; what() is the file's path and reason() says what is wrong.
+class DamagedDatabase : public std::runtime_error {
+ public:
+  DamagedDatabase(const std::string& file, std::string reason)
+      : std::runtime_error(file), reason_(std::move(reason)) {}
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string reason_;
+};
+
 // The calling thread's connection, opened on its first use. A missing or empty database file is
-// given the delivered tables and rows first. Throws std::runtime_error (empty message) when the
-// file cannot be opened; the next call tries again.
+// given the delivered tables and rows first. Throws DamagedDatabase for a damaged or foreign file
+// and std::runtime_error (empty message) when the file cannot be opened; the next call tries
+// again.
 sqlite3* Handle();
 
 // The same without the exception: null when the file cannot be opened. The stores use it, so
@@ -39,6 +53,15 @@ int Query(void* user, const std::u16string& sql, sqlite3* db, RowCallback callba
 // The first column of the first row as text; empty when there is no row, the value is NULL or
 // the statement fails.
 std::u16string Scalar(const std::u16string& sql, sqlite3* db);
+
+// Notes the result code of a statement run outside these functions, so that damage it reports
+// is seen (DamageSeen). Returns the code unchanged.
+int NoteResult(int code);
+
+// Whether a statement in this process has met damage in the database file since it was opened
+// (a damaged page among the rows), so that a command that read less does not pass for a smaller
+// store. A file refused at the opening is reported by the DamagedDatabase thrown there.
+bool DamageSeen();
 
 // A number that changes whenever another connection (another thread's or another process's)
 // commits to the file, read on this thread's connection; this thread's own commits leave it as it

@@ -69,6 +69,7 @@ bool StepRows(sqlite3_stmt* statement, const TextRowVisit& visit) {
 }
 
 bool Fail(sqlite3* db, const std::string& sql, const char* failure) {
+  if (db != nullptr) SqliteDb::NoteResult(sqlite3_errcode(db));
   Log::Error("SQL: " + sql + " Sqlite3: " + (db != nullptr ? sqlite3_errmsg(db) : "no database"));
   if (failure != nullptr) Log::Error(failure);
   return false;

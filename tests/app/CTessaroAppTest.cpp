@@ -3,6 +3,8 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "app/AppStartFixture.h"
 #include "app/CDialogLogin.h"
@@ -11,6 +13,9 @@
 #include "app/MainWindowLoop.h"
 #include "base/ProgramDir.h"
 #include "base/StrRes.h"
+#include "base/Text.h"
+#include "base/TextFile.h"
+#include "base/TextFormat.h"
 #include "platform/FirstRunMarker.h"
 #include "skin/CSKComboBox.h"
 #include "skin/CSKEdit.h"
@@ -92,6 +97,46 @@ TEST_F(TessaroAppTest, AServiceThatCannotBeSetUpIsSaidAndStartUpGoesOn) {
   EXPECT_EQ(host.questions()[0].text, test::Text(200));
   EXPECT_EQ(host.questions()[0].type, 0x10u);
   EXPECT_TRUE(login_shown);
+}
+
+// Sound behaviour: a damaged database, or another program's SQLite file, passed for an empty
+// store. The start-up's box names the file, the file stays as it was and the login still shows.
+TEST_F(TessaroAppTest, ADamagedOrForeignDatabaseIsNamedAndLeftAsItWas) {
+  const std::filesystem::path file = program_.path() / "sqlite.dll";
+  const auto write_foreign = [&file] {
+    std::filesystem::remove(file);
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE songs(title TEXT); INSERT INTO songs VALUES('keep');", nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(db);
+  };
+  const auto write_damaged = [&file] { WriteFileBytes(file, std::string(4096, '\x5A')); };
+  for (const auto& damage :
+       {std::function<void()>(write_damaged), std::function<void()>(write_foreign)}) {
+    damage();
+    std::string before;
+    ASSERT_TRUE(ReadFileBytes(file, &before));
+    test::AnsweringDialogHost host;
+    bool login_shown = false;
+    test::AnswerNextModal([&](QWidget* dialog) {
+      login_shown = qobject_cast<CDialogLogin*>(dialog) != nullptr;
+      static_cast<CSKDialog*>(dialog)->done(kIdCancel);
+    });
+    CTessaroApp program;
+    EXPECT_EQ(program.InitInstance(), 0);
+    ASSERT_EQ(host.questions().size(), 1u);
+    EXPECT_EQ(host.questions()[0].caption, test::Text(201));
+    EXPECT_EQ(host.questions()[0].text,
+              QString::fromStdU16String(
+                  FormatText(StrRes::Instance().Get(205), {Utf8ToUtf16(file.string())})));
+    EXPECT_TRUE(host.questions()[0].text.contains(QString::fromStdString(file.string())));
+    EXPECT_EQ(host.questions()[0].type, 0x10u);
+    EXPECT_TRUE(login_shown);
+    std::string after;
+    ASSERT_TRUE(ReadFileBytes(file, &after));
+    EXPECT_EQ(after, before);
+  }
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ inline constexpr int kRequiredStringNumbers[] = {
     // followed-domain re-query that failed on the network
     184,
     // start-up failures
-    200, 201, 204,
+    200, 201, 204, 205,
     // filter combos of both domain pages
     220, 221, 222, 223, 224,
     // followed-domain editor

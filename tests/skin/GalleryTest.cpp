@@ -44,6 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
         BoxShot{"0x40_notice", 0x40, "导出完成", "已成功导出 1,024 个域名到 D:/导出/文档01.txt。"},
         BoxShot{"0x24_question", 0x24, "删除确认", "确定要删除全部关注的域名吗？删除后无法恢复。"},
         BoxShot{"0x10_error", 0x10, "同步失败", "无法连接到注册商服务器，请检查网络设置后重试。"},
+        BoxShot{"0x10_damaged_database", 0x10, "启动错误",
+                "/home/someone/.local/share/tessaro/sqlite.dll "
+                "已损坏或不是本软件的数据库，文件已原样保留。请从备份恢复该文件，或将其移走后重新启"
+                "动。"},
         BoxShot{"0x31_warning", 0x31, "数量过多",
                 "列表超过 65,535 行，Excel 只能保存前 65,535 行。是否继续？"},
         BoxShot{"0x02_abort_retry_ignore", 0x32, "查询中断", "WHOIS 服务器没有响应。"},

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -72,13 +74,74 @@ TEST(SqliteDbTest, EmptyDatabaseFileIsGivenTheDeliveredContent) {
   ExpectDeliveredContent();
 }
 
-TEST(SqliteDbTest, FileThatIsNotADatabaseIsLeftAlone) {
-  TempProgramDir dir;
-  dir.WriteFile("sqlite.dll", "not a database, but somebody's data");
-  EXPECT_EQ(ScalarOf(u"SELECT count(*) FROM system_setup;"), u"");
+std::string DatabaseBytes() {
   std::string bytes;
-  ASSERT_TRUE(ReadFileBytes("sqlite.dll", &bytes));
-  EXPECT_EQ(bytes, "not a database, but somebody's data");
+  EXPECT_TRUE(ReadFileBytes("sqlite.dll", &bytes));
+  return bytes;
+}
+
+void WriteDatabaseBytes(const std::string& bytes) {
+  ASSERT_TRUE(WriteFileBytes("sqlite.dll", bytes));
+}
+
+// A photo catalogue, say: a sound SQLite file with tables of its own and none of ours.
+void WriteForeignDatabase() {
+  std::filesystem::remove("sqlite.dll");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open("sqlite.dll", &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE photos(name TEXT, taken TEXT);"
+                         "INSERT INTO photos VALUES('beach.jpg', '2020-07-01');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+}
+
+// Sound behaviour: a damaged file or another program's SQLite file read as an empty store (and
+// got our journal mode written into it). It is refused at the opening with what is wrong, every
+// store operation fails, and not one byte of the file changes.
+TEST(SqliteDbTest, DamagedOrForeignFilesAreRefusedAndLeftAsTheyWere) {
+  constexpr size_t kPage = 4096;
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"another program's data",
+       [] { WriteDatabaseBytes(std::string(300, 'x') + "somebody's notes"); },
+       "no SQLite database"},
+      {"a few bytes", [] { WriteDatabaseBytes("SQLite"); }, "shorter than a database header"},
+      {"cut short by a full disk", [] { WriteDatabaseBytes(DatabaseBytes().substr(0, 2 * kPage)); },
+       "cut short: 8192 of "},
+      {"a garbled first page",
+       [] {
+         std::string bytes = DatabaseBytes();
+         std::fill(bytes.begin() + 100, bytes.begin() + kPage, '\xFF');
+         WriteDatabaseBytes(bytes);
+       },
+       "database disk image is malformed"},
+      {"another program's SQLite file", WriteForeignDatabase,
+       "another program's SQLite database, without the table \"other\""},
+  };
+  for (const Case& c : cases) {
+    TempProgramDir dir(Delivered());
+    c.damage();
+    const std::string before = DatabaseBytes();
+    try {
+      SqliteDb::Handle();
+      ADD_FAILURE() << c.what << " was opened";
+    } catch (const SqliteDb::DamagedDatabase& damaged) {
+      EXPECT_EQ(std::filesystem::path(damaged.what()), dir.path() / "sqlite.dll") << c.what;
+      EXPECT_TRUE(damaged.reason().starts_with(c.reason)) << c.what << ": " << damaged.reason();
+    }
+    EXPECT_EQ(SqliteDb::TryHandle(), nullptr) << c.what;
+    EXPECT_FALSE(SetupStore::SetSetupValue(u"auto_run", u"1")) << c.what;
+    EXPECT_FALSE(OtherDomainStore::Instance().InsertToOther(test::Followed(u"a.com"))) << c.what;
+    EXPECT_TRUE(DatabaseBytes() == before) << c.what;
+    EXPECT_FALSE(std::filesystem::exists("sqlite.dll-wal")) << c.what;
+  }
+  EXPECT_FALSE(SqliteDb::DamageSeen());  // said by the refusal, not by a statement
 }
 
 TEST(SqliteDbTest, FailedOpenThrowsAndTheNextUseTriesAgain) {

@@ -2,7 +2,9 @@
 #include <json/json.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <sstream>
 #include <thread>
@@ -272,6 +274,84 @@ TEST_F(StoreCliTest, BadOptionsAreClearErrors) {
     EXPECT_EQ(result.exit_code, 2) << c.message;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
   }
+}
+
+std::string DatabaseBytes() {
+  std::string bytes;
+  EXPECT_TRUE(ReadFileBytes("sqlite.dll", &bytes));
+  return bytes;
+}
+
+// Sound behaviour: a damaged file, or another program's SQLite file, was listed as an empty store
+// with exit 0. Every command that uses the database names the file, says it is damaged, exits 1
+// and leaves the file as it was.
+TEST_F(StoreCliTest, ADamagedOrForeignDatabaseFailsEveryStoreCommandAndStaysUntouched) {
+  const std::string foreign = [] {
+    sqlite3* db = nullptr;
+    sqlite3_open("foreign.db", &db);
+    sqlite3_exec(db, "CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('keep me');", nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(db);
+    std::string bytes;
+    ReadFileBytes("foreign.db", &bytes);
+    return bytes;
+  }();
+  const std::pair<const char*, std::string> files[] = {
+      {"no SQLite database", std::string(200, '\0') + "somebody's data"},
+      {"another program's SQLite database", foreign}};
+  const std::vector<std::vector<std::string>> commands = {{"followed", "list"},
+                                                          {"followed", "add", "a.com"},
+                                                          {"mine", "list"},
+                                                          {"accounts", "list"},
+                                                          {"accounts", "remove", "1"},
+                                                          {"sync"},
+                                                          {"export", "followed", "out.txt"}};
+  const std::string path = (dir_.path() / "sqlite.dll").string();
+  for (const auto& [reason, bytes] : files) {
+    ASSERT_TRUE(WriteFileBytes("sqlite.dll", bytes));
+    for (const std::vector<std::string>& command : commands) {
+      const CliResult result = Cli(command);
+      EXPECT_EQ(result.exit_code, 1) << command[0] << " " << command[1] << ": " << result.err;
+      EXPECT_EQ(result.out, "") << command[0];
+      EXPECT_NE(result.err.find("the database " + path + " is damaged (" + reason),
+                std::string::npos)
+          << result.err;
+    }
+    EXPECT_TRUE(DatabaseBytes() == bytes) << reason;
+    EXPECT_FALSE(std::filesystem::exists("sqlite.dll-wal")) << reason;
+    EXPECT_NE(test::LogText().find("The database " + path + " is damaged (" + reason),
+              std::string::npos);
+  }
+}
+
+// Damage among the rows shows only when they are read: the command then fails instead of
+// passing for a store with fewer rows.
+TEST_F(StoreCliTest, DamageFoundWhileReadingFailsTheCommand) {
+  ASSERT_EQ(Cli({"followed", "add", "a.com", "b.com"}).exit_code, 0);
+  int root_page = 0;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2("sqlite.dll", &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'other';", -1,
+                       &statement, nullptr);
+    if (sqlite3_step(statement) == SQLITE_ROW) root_page = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+  }
+  ASSERT_GT(root_page, 1);
+  std::string bytes = DatabaseBytes();
+  constexpr size_t kPage = 4096;
+  std::fill_n(bytes.begin() + (root_page - 1) * kPage, kPage, '\xFF');
+  ASSERT_TRUE(WriteFileBytes("sqlite.dll", bytes));
+
+  const CliResult listed = Cli({"followed", "list"});
+  EXPECT_EQ(listed.exit_code, 1) << listed.err;
+  EXPECT_NE(listed.err.find("the database " + (dir_.path() / "sqlite.dll").string() +
+                            " is damaged (SQLite found damage while reading it)"),
+            std::string::npos)
+      << listed.err;
+  EXPECT_TRUE(DatabaseBytes() == bytes);
 }
 
 // Another process holds the database's write lock: the command waits for it, and when it is not
