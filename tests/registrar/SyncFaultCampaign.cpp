@@ -8,9 +8,11 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <string>
@@ -31,6 +33,7 @@ using Rows = std::map<std::string, MyDomainRecord>;  // by domain id
 
 constexpr char kAccount[] = "campaign01";
 constexpr char kPassword[] = "campaign-pw";
+constexpr int kTimedRuns = 3;
 
 struct Options {
   int domains = 20000;
@@ -217,13 +220,24 @@ class Campaign {
     return Clock::now() - start;
   }
 
+  // The shortest of kTimedRuns whole runs, each after `prepare`: on a busy machine one run may
+  // take twice as long as the next, and kill points spread over a slow one find most runs ended.
+  Clock::duration ShortestRun(const std::function<void(int)>& prepare, Tally* tally) {
+    Clock::duration shortest = Clock::duration::max();
+    for (int run = 0; run < kTimedRuns; ++run) {
+      prepare(run);
+      bool ok = false;
+      shortest = std::min(shortest, TimedSync(&ok));
+      if (!ok) ++tally->mismatched;
+    }
+    std::cout << "  the shortest of " << kTimedRuns << " whole runs takes " << Ms(shortest) << " ms"
+              << (tally->mismatched == 0 ? "" : "; A RUN FAILED") << "\n";
+    return shortest;
+  }
+
   Tally FirstRuns() {
     Tally tally;
-    RestoreBound();
-    bool ok = false;
-    const Clock::duration whole = TimedSync(&ok);
-    std::cout << "  a whole run takes " << Ms(whole) << " ms" << (ok ? "" : "; IT FAILED") << "\n";
-    if (!ok) ++tally.mismatched;
+    const Clock::duration whole = ShortestRun([](int) { RestoreBound(); }, &tally);
     const Rows after = RegistrarRows();
     for (int point = 1; point <= options_.points; ++point) {
       RestoreBound();
@@ -234,11 +248,9 @@ class Campaign {
 
   Tally ComparingRuns() {
     Tally tally;
-    ChangeRegistrar(0);
-    bool ok = false;
-    const Clock::duration whole = TimedSync(&ok);
-    std::cout << "  a whole run takes " << Ms(whole) << " ms" << (ok ? "" : "; IT FAILED") << "\n";
-    if (!ok) ++tally.mismatched;
+    // The timed rounds change other domains than the kill points' rounds 1 to points.
+    const Clock::duration whole =
+        ShortestRun([this](int run) { ChangeRegistrar(options_.points + 1 + run); }, &tally);
     for (int point = 1; point <= options_.points; ++point) {
       const Rows before = StoredRows();
       ChangeRegistrar(point);
