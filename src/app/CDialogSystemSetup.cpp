@@ -164,6 +164,10 @@ void CDialogSystemSetup::FillAccounts() {
   for (int index = 0; index < AccountStore::Count(); ++index) {
     if (auto account = AccountStore::Get(index, false)) accounts_.push_back(std::move(*account));
   }
+  ShowAccountRows();
+}
+
+void CDialogSystemSetup::ShowAccountRows() {
   Accounts()->clearSelection();
   Accounts()->SetItemCount(static_cast<int>(accounts_.size()));
   Accounts()->RedrawItems(0, static_cast<int>(accounts_.size()) - 1);
@@ -199,9 +203,7 @@ void CDialogSystemSetup::OnRemove() {
     kept.push_back(std::move(accounts_[row]));
   }
   accounts_ = std::move(kept);
-  Accounts()->clearSelection();
-  Accounts()->SetItemCount(static_cast<int>(accounts_.size()));
-  Accounts()->RedrawItems(0, static_cast<int>(accounts_.size()) - 1);
+  ShowAccountRows();
   MessageSink::Main().Post(msg::kMyDomainsReload, 0, 0);
   if (!all_removed) ShowNoticeBox(kNotRemovedText);
 }

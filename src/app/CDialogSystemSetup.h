@@ -50,6 +50,8 @@ class CDialogSystemSetup : public CSKDialog {
   void ShowNumber(const Setting& number);
   void EnableReminderLists(bool enabled);
   void FillAccounts();
+  // The list shows accounts_ again, nothing selected.
+  void ShowAccountRows();
 
   void OnBind();
   void OnRemove();
