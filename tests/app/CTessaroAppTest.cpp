@@ -24,6 +24,7 @@
 #include "skin/DialogResult.h"
 #include "store/SetupStore.h"
 #include "store/SqliteDb.h"
+#include "store/StoreTestSupport.h"
 
 namespace tessaro {
 namespace {
@@ -103,20 +104,12 @@ TEST_F(TessaroAppTest, AServiceThatCannotBeSetUpIsSaidAndStartUpGoesOn) {
 // store. The start-up's box names the file, the file stays as it was and the login still shows.
 TEST_F(TessaroAppTest, ADamagedOrForeignDatabaseIsNamedAndLeftAsItWas) {
   const std::filesystem::path file = program_.path() / "sqlite.dll";
-  const auto write_foreign = [&file] {
-    std::filesystem::remove(file);
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE songs(title TEXT); INSERT INTO songs VALUES('keep');", nullptr,
-                 nullptr, nullptr);
-    sqlite3_close(db);
-  };
+  const auto write_foreign = [&file] { test::WriteForeignDatabase(file); };
   const auto write_damaged = [&file] { WriteFileBytes(file, std::string(4096, '\x5A')); };
   for (const auto& damage :
        {std::function<void()>(write_damaged), std::function<void()>(write_foreign)}) {
     damage();
-    std::string before;
-    ASSERT_TRUE(ReadFileBytes(file, &before));
+    const std::string before = test::DatabaseBytes(file);
     test::AnsweringDialogHost host;
     bool login_shown = false;
     test::AnswerNextModal([&](QWidget* dialog) {
@@ -133,9 +126,7 @@ TEST_F(TessaroAppTest, ADamagedOrForeignDatabaseIsNamedAndLeftAsItWas) {
     EXPECT_TRUE(host.questions()[0].text.contains(QString::fromStdString(file.string())));
     EXPECT_EQ(host.questions()[0].type, 0x10u);
     EXPECT_TRUE(login_shown);
-    std::string after;
-    ASSERT_TRUE(ReadFileBytes(file, &after));
-    EXPECT_EQ(after, before);
+    EXPECT_TRUE(test::DatabaseBytes(file) == before);
   }
 }
 

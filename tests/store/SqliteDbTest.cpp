@@ -74,27 +74,8 @@ TEST(SqliteDbTest, EmptyDatabaseFileIsGivenTheDeliveredContent) {
   ExpectDeliveredContent();
 }
 
-std::string DatabaseBytes() {
-  std::string bytes;
-  EXPECT_TRUE(ReadFileBytes("sqlite.dll", &bytes));
-  return bytes;
-}
-
 void WriteDatabaseBytes(const std::string& bytes) {
   ASSERT_TRUE(WriteFileBytes("sqlite.dll", bytes));
-}
-
-// A photo catalogue, say: a sound SQLite file with tables of its own and none of ours.
-void WriteForeignDatabase() {
-  std::filesystem::remove("sqlite.dll");
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open("sqlite.dll", &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db,
-                         "CREATE TABLE photos(name TEXT, taken TEXT);"
-                         "INSERT INTO photos VALUES('beach.jpg', '2020-07-01');",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
 }
 
 // Sound behaviour: a damaged file or another program's SQLite file read as an empty store (and
@@ -112,22 +93,23 @@ TEST(SqliteDbTest, DamagedOrForeignFilesAreRefusedAndLeftAsTheyWere) {
        [] { WriteDatabaseBytes(std::string(300, 'x') + "somebody's notes"); },
        "no SQLite database"},
       {"a few bytes", [] { WriteDatabaseBytes("SQLite"); }, "shorter than a database header"},
-      {"cut short by a full disk", [] { WriteDatabaseBytes(DatabaseBytes().substr(0, 2 * kPage)); },
+      {"cut short by a full disk",
+       [] { WriteDatabaseBytes(test::DatabaseBytes().substr(0, 2 * kPage)); },
        "cut short: 8192 of "},
       {"a garbled first page",
        [] {
-         std::string bytes = DatabaseBytes();
+         std::string bytes = test::DatabaseBytes();
          std::fill(bytes.begin() + 100, bytes.begin() + kPage, '\xFF');
          WriteDatabaseBytes(bytes);
        },
        "database disk image is malformed"},
-      {"another program's SQLite file", WriteForeignDatabase,
+      {"another program's SQLite file", [] { test::WriteForeignDatabase(); },
        "another program's SQLite database, without the table \"other\""},
   };
   for (const Case& c : cases) {
     TempProgramDir dir(Delivered());
     c.damage();
-    const std::string before = DatabaseBytes();
+    const std::string before = test::DatabaseBytes();
     try {
       SqliteDb::Handle();
       ADD_FAILURE() << c.what << " was opened";
@@ -138,7 +120,7 @@ TEST(SqliteDbTest, DamagedOrForeignFilesAreRefusedAndLeftAsTheyWere) {
     EXPECT_EQ(SqliteDb::TryHandle(), nullptr) << c.what;
     EXPECT_FALSE(SetupStore::SetSetupValue(u"auto_run", u"1")) << c.what;
     EXPECT_FALSE(OtherDomainStore::Instance().InsertToOther(test::Followed(u"a.com"))) << c.what;
-    EXPECT_TRUE(DatabaseBytes() == before) << c.what;
+    EXPECT_TRUE(test::DatabaseBytes() == before) << c.what;
     EXPECT_FALSE(std::filesystem::exists("sqlite.dll-wal")) << c.what;
   }
   EXPECT_FALSE(SqliteDb::DamageSeen());  // said by the refusal, not by a statement

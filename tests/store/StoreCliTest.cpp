@@ -276,26 +276,12 @@ TEST_F(StoreCliTest, BadOptionsAreClearErrors) {
   }
 }
 
-std::string DatabaseBytes() {
-  std::string bytes;
-  EXPECT_TRUE(ReadFileBytes("sqlite.dll", &bytes));
-  return bytes;
-}
-
 // Sound behaviour: a damaged file, or another program's SQLite file, was listed as an empty store
 // with exit 0. Every command that uses the database names the file, says it is damaged, exits 1
 // and leaves the file as it was.
 TEST_F(StoreCliTest, ADamagedOrForeignDatabaseFailsEveryStoreCommandAndStaysUntouched) {
-  const std::string foreign = [] {
-    sqlite3* db = nullptr;
-    sqlite3_open("foreign.db", &db);
-    sqlite3_exec(db, "CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('keep me');", nullptr,
-                 nullptr, nullptr);
-    sqlite3_close(db);
-    std::string bytes;
-    ReadFileBytes("foreign.db", &bytes);
-    return bytes;
-  }();
+  test::WriteForeignDatabase("foreign.db");
+  const std::string foreign = test::DatabaseBytes("foreign.db");
   const std::pair<const char*, std::string> files[] = {
       {"no SQLite database", std::string(200, '\0') + "somebody's data"},
       {"another program's SQLite database", foreign}};
@@ -317,7 +303,7 @@ TEST_F(StoreCliTest, ADamagedOrForeignDatabaseFailsEveryStoreCommandAndStaysUnto
                 std::string::npos)
           << result.err;
     }
-    EXPECT_TRUE(DatabaseBytes() == bytes) << reason;
+    EXPECT_TRUE(test::DatabaseBytes() == bytes) << reason;
     EXPECT_FALSE(std::filesystem::exists("sqlite.dll-wal")) << reason;
     EXPECT_NE(test::LogText().find("The database " + path + " is damaged (" + reason),
               std::string::npos);
@@ -340,7 +326,7 @@ TEST_F(StoreCliTest, DamageFoundWhileReadingFailsTheCommand) {
     sqlite3_close(db);
   }
   ASSERT_GT(root_page, 1);
-  std::string bytes = DatabaseBytes();
+  std::string bytes = test::DatabaseBytes();
   constexpr size_t kPage = 4096;
   std::fill_n(bytes.begin() + (root_page - 1) * kPage, kPage, '\xFF');
   ASSERT_TRUE(WriteFileBytes("sqlite.dll", bytes));
@@ -351,7 +337,7 @@ TEST_F(StoreCliTest, DamageFoundWhileReadingFailsTheCommand) {
                             " is damaged (SQLite found damage while reading it)"),
             std::string::npos)
       << listed.err;
-  EXPECT_TRUE(DatabaseBytes() == bytes);
+  EXPECT_TRUE(test::DatabaseBytes() == bytes);
 }
 
 // Another process holds the database's write lock: the command waits for it, and when it is not

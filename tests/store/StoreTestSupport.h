@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "base/Text.h"
@@ -34,6 +35,27 @@ inline std::string LogText() {
   std::string bytes;
   ReadFileBytes("Test.log", &bytes);
   return bytes;
+}
+
+// The database file's bytes (empty when it cannot be read), to show that nothing changed them.
+inline std::string DatabaseBytes(const std::filesystem::path& file = "sqlite.dll") {
+  std::string bytes;
+  EXPECT_TRUE(ReadFileBytes(file, &bytes)) << file;
+  return bytes;
+}
+
+// Another program's SQLite file in place of the database: a photo catalogue, say, sound, with a
+// table of its own and none of this program's.
+inline void WriteForeignDatabase(const std::filesystem::path& file = "sqlite.dll") {
+  std::filesystem::remove(file);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE photos(name TEXT, taken TEXT);"
+                         "INSERT INTO photos VALUES('beach.jpg', '2020-07-01');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
 }
 
 inline WhoisResult Followed(std::u16string domain, std::u16string expiration_date = u"") {
