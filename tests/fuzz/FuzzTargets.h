@@ -18,5 +18,7 @@ void RegistrarReply(std::string_view input);
 void ResourceFiles(std::string_view input);
 // A date as WHOIS servers and pages write them.
 void DateParse(std::string_view input);
+// The signed list of an update's files, as the update host sends it.
+void ReleaseManifest(std::string_view input);
 
 }  // namespace tessaro::fuzz

@@ -20,7 +20,7 @@ struct Target {
 const Target kTargets[] = {
     {"whois_reply", WhoisReply},         {"rdap_reply", RdapReply},
     {"registrar_reply", RegistrarReply}, {"resource_files", ResourceFiles},
-    {"date_parse", DateParse},
+    {"date_parse", DateParse},           {"release_manifest", ReleaseManifest},
 };
 
 void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
